@@ -1,0 +1,28 @@
+// Writing the whole IGES file for the feature library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "iges/reglages.h"
+#include "import/bibliotheque.h"
+#include "import/messagerie.h"
+
+namespace brenvale {
+
+struct Compte_Rendu_Ecriture {
+    bool Reussi = false;
+    std::string Cause;          // French, for the user; empty on success
+    std::int32_t Nb_D = 0;      // Directory Entry records written
+    std::int32_t Nb_P = 0;      // Parameter Data records written
+};
+
+// Writes the IGES file at `chemin` for the whole library: the colour definition, then every
+// circular feature, every oblong and every rectangle, each group followed by its log line
+// ("Ecriture IGES 3 Circulaire(s)"). The file is assembled beside its final name and renamed over
+// it only when complete: a failure leaves the earlier file as it was, removes every temporary
+// file, logs "ERREUR Ecriture IGES : " and the cause, and returns that cause.
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
+                                    Messagerie& messages, const Reglages_Regionaux& reglages);
+
+}  // namespace brenvale

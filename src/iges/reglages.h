@@ -1,0 +1,17 @@
+// Regional settings, handed to the core by its caller (the window takes them from the system
+// locale, the command-line converter from the environment). The core never reads global locale
+// state.
+#pragma once
+
+#include <string>
+
+namespace brenvale {
+
+struct Reglages_Regionaux {
+    // Decimal separator of the notes' depth text (the general conversion of a double).
+    std::string Separateur_Decimal = ".";
+    // Date and time text of Start record 2: the short date, a blank, then the time.
+    std::string Date_Heure;
+};
+
+}  // namespace brenvale

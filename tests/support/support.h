@@ -1,0 +1,51 @@
+// Helpers shared by the test suites.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/messagerie.h"
+
+namespace brenvale::test {
+
+// Records every message, each kind in its own list, and all of them in order in `tout`
+// ("log: ...", "apres-evenements: ...", "boite: ...").
+class Messagerie_Enregistreuse final : public Messagerie {
+public:
+    std::vector<std::string> log;
+    std::vector<std::string> apres_evenements;
+    std::vector<std::string> boites;
+    std::vector<std::string> tout;
+
+    void Ajoute_Log(std::string_view texte) override;
+    void Message_Log(std::string_view texte) override;
+    void Boite_Message(std::string_view texte) override;
+};
+
+// A fresh empty folder under the system's temporary folder, removed with its content when the
+// object goes away.
+class Dossier_Temporaire {
+public:
+    Dossier_Temporaire();
+    ~Dossier_Temporaire();
+    Dossier_Temporaire(const Dossier_Temporaire&) = delete;
+    Dossier_Temporaire& operator=(const Dossier_Temporaire&) = delete;
+    const std::filesystem::path& chemin() const { return chemin_; }
+    std::filesystem::path operator/(std::string_view nom) const { return chemin_ / nom; }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+// Whole file as bytes; throws when it cannot be read.
+std::string Lit_Fichier(const std::filesystem::path& chemin);
+// Writes bytes to a file, replacing it.
+void Ecrit_Fichier(const std::filesystem::path& chemin, std::string_view octets);
+
+// Paths of the fixtures and of the examples.
+std::filesystem::path Donnee(std::string_view nom);
+std::filesystem::path Exemple(std::string_view nom);
+
+}  // namespace brenvale::test
