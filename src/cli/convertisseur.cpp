@@ -1,0 +1,202 @@
+#include "cli/convertisseur.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <string_view>
+
+#include "iges/ecriture_iges.h"
+#include "import/bibliotheque.h"
+#include "import/messagerie.h"
+#include "import/relecture.h"
+
+namespace brenvale {
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage : brenvale-convert [--dry-run] ENTREE.feat [SORTIE.igs]\n"
+    "\n"
+    "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs (par défaut, ENTREE\n"
+    "avec l'extension .igs). Les lignes du journal vont sur la sortie standard, les messages\n"
+    "d'erreur sur la sortie d'erreur.\n"
+    "\n"
+    "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
+    "  --help      affiche cette aide\n"
+    "\n"
+    "Codes de sortie : 0 réussite, 1 arguments invalides, 2 entrée absente ou illisible,\n"
+    "3 échec de l'écriture (le fichier de sortie précédent reste intact).\n"
+    "Environnement : LC_ALL, LC_NUMERIC ou LANG donnent le séparateur décimal des notes ;\n"
+    "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
+
+// Log lines to standard output; message boxes become lines on standard error, so that a file full
+// of faulty points never waits for anybody.
+class Messagerie_Console final : public Messagerie {
+public:
+    Messagerie_Console(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
+    void Ajoute_Log(std::string_view texte) override { sortie_ << texte << '\n'; }
+    void Message_Log(std::string_view texte) override { sortie_ << texte << '\n'; }
+    void Boite_Message(std::string_view texte) override { erreurs_ << texte << '\n'; }
+
+private:
+    std::ostream& sortie_;
+    std::ostream& erreurs_;
+};
+
+std::string Premiere_Variable(std::initializer_list<const char*> noms)
+{
+    for (const char* nom : noms) {
+        const char* valeur = std::getenv(nom);
+        if (valeur != nullptr && *valeur != '\0') {
+            return valeur;
+        }
+    }
+    return {};
+}
+
+// Languages whose regional settings write a decimal comma; used when the named locale is not
+// installed on this machine, so that "fr_FR.UTF-8" still means a comma.
+bool Langue_A_Virgule(std::string_view locale)
+{
+    static constexpr std::array<std::string_view, 24> langues{
+        "fr", "de", "es", "it", "pt", "nl", "ru", "pl", "cs", "sk", "sv", "da",
+        "fi", "nb", "nn", "no", "tr", "el", "hu", "ro", "bg", "uk", "hr", "sl"};
+    const std::string_view langue = locale.substr(0, locale.find_first_of("_.@"));
+    for (const auto l : langues) {
+        if (langue == l) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::locale> Locale_Installee(const std::string& nom)
+{
+    if (nom.empty() || nom == "C" || nom == "POSIX") {
+        return std::nullopt;
+    }
+    try {
+        return std::locale(nom);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Environnement_Conversion Environnement_Du_Processus()
+{
+    Environnement_Conversion environnement;
+    environnement.Locale = Premiere_Variable({"LC_ALL", "LC_NUMERIC", "LANG"});
+    const std::string epoque = Premiere_Variable({"SOURCE_DATE_EPOCH"});
+    if (!epoque.empty()) {
+        long long secondes = 0;
+        const auto r = std::from_chars(epoque.data(), epoque.data() + epoque.size(), secondes);
+        if (r.ec == std::errc{} && r.ptr == epoque.data() + epoque.size() && secondes >= 0) {
+            environnement.Date_Source = static_cast<std::time_t>(secondes);
+        }
+    }
+    return environnement;
+}
+
+Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement)
+{
+    Reglages_Regionaux reglages;
+    const auto locale = Locale_Installee(environnement.Locale);
+    if (locale) {
+        reglages.Separateur_Decimal =
+            std::string(1, std::use_facet<std::numpunct<char>>(*locale).decimal_point());
+    } else {
+        reglages.Separateur_Decimal = Langue_A_Virgule(environnement.Locale) ? "," : ".";
+    }
+
+    std::tm moment{};
+    if (environnement.Date_Source) {
+        gmtime_r(&*environnement.Date_Source, &moment);
+    } else {
+        const std::time_t maintenant = std::time(nullptr);
+        localtime_r(&maintenant, &moment);
+    }
+    std::ostringstream texte;
+    if (locale) {
+        texte.imbue(*locale);
+        texte << std::put_time(&moment, "%x %X");
+    } else if (reglages.Separateur_Decimal == ",") {
+        texte << std::put_time(&moment, "%d/%m/%Y %H:%M:%S");
+    } else {
+        texte << std::put_time(&moment, "%Y-%m-%d %H:%M:%S");
+    }
+    reglages.Date_Heure = texte.str();
+    return reglages;
+}
+
+int Convertir(const std::vector<std::string>& arguments, const Environnement_Conversion& environnement,
+              std::ostream& sortie, std::ostream& erreurs)
+{
+    bool simulation = false;
+    bool fin_options = false;
+    std::vector<std::string> chemins;
+    for (const auto& argument : arguments) {
+        if (!fin_options && argument == "--") {
+            fin_options = true;
+        } else if (!fin_options && (argument == "--help" || argument == "-h")) {
+            sortie << Usage;
+            return Conversion_Reussie;
+        } else if (!fin_options && argument == "--dry-run") {
+            simulation = true;
+        } else if (!fin_options && argument.size() > 1 && argument[0] == '-') {
+            erreurs << "brenvale-convert : option inconnue « " << argument << " »\n\n" << Usage;
+            return Conversion_Usage;
+        } else {
+            chemins.push_back(argument);
+        }
+    }
+    if (chemins.empty() || chemins.size() > 2 || (simulation && chemins.size() > 1)) {
+        erreurs << Usage;
+        return Conversion_Usage;
+    }
+
+    Messagerie_Console messages(sortie, erreurs);
+    const std::string& entree = chemins[0];
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Defaut_Familles(table);
+
+    messages.Ajoute_Log("Relecture : " + entree);
+    if (Relecture_Feature(entree, bibliotheque, table, messages) != 0) {
+        erreurs << "ATTENTION ERREUR\n"
+                << "brenvale-convert : fichier introuvable ou illisible : " << entree << '\n';
+        return Conversion_Entree_Illisible;
+    }
+    sortie << "Fin de Relecture : " << bibliotheque.Nb_Lus << " Feature(s) trouvé(s)\n";
+    for (int rangee = 1; rangee <= 4; ++rangee) {
+        const Famille& famille = table.Familles[rangee];
+        if (!famille.Nom.empty()) {
+            sortie << famille.Nom << " -> " << famille.Nombre << " Feature(s)\n";
+        }
+    }
+    sortie << "Enregistrements : " << bibliotheque.Nb_Circulaires << " Circulaire(s), "
+           << bibliotheque.Nb_Oblongs << " Oblong(s), " << bibliotheque.Nb_Rectangles
+           << " Rectangle(s)\n";
+    if (simulation) {
+        return Conversion_Reussie;
+    }
+
+    const std::string destination =
+        chemins.size() == 2 ? chemins[1]
+                            : std::filesystem::path(entree).replace_extension(".igs").string();
+    messages.Ajoute_Log("Ecriture : " + destination);
+    const Compte_Rendu_Ecriture compte_rendu =
+        Ecriture_IGES(destination, bibliotheque, messages, Reglages_Depuis(environnement));
+    if (!compte_rendu.Reussi) {
+        erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
+                << compte_rendu.Cause << '\n';
+        return Conversion_Sortie_Echouee;
+    }
+    return Conversion_Reussie;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,41 @@
+// brenvale-convert: the command-line converter, as a function that tests can call.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "iges/reglages.h"
+
+namespace brenvale {
+
+// Exit statuses of the converter.
+enum Statut_Conversion : int {
+    Conversion_Reussie = 0,
+    Conversion_Usage = 1,          // bad arguments
+    Conversion_Entree_Illisible = 2,
+    Conversion_Sortie_Echouee = 3,
+};
+
+// What the converter takes from its environment, gathered by main() so that tests can set it.
+struct Environnement_Conversion {
+    std::string Locale;                       // first non-empty of LC_ALL, LC_NUMERIC, LANG
+    std::optional<std::time_t> Date_Source;  // SOURCE_DATE_EPOCH, when set and valid
+};
+
+// Reads LC_ALL / LC_NUMERIC / LANG and SOURCE_DATE_EPOCH from the process environment.
+Environnement_Conversion Environnement_Du_Processus();
+
+// Regional settings for the output: the decimal separator of the environment's locale, and the
+// date and time (SOURCE_DATE_EPOCH in UTC when given, so that two runs give identical bytes;
+// otherwise the local clock) as the short date followed by the time.
+Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement);
+
+// Runs the converter on its arguments (without the program name). Log lines go to `sortie`,
+// message-box texts and errors to `erreurs`. Returns a Statut_Conversion.
+int Convertir(const std::vector<std::string>& arguments, const Environnement_Conversion& environnement,
+              std::ostream& sortie, std::ostream& erreurs);
+
+}  // namespace brenvale

@@ -1,0 +1,194 @@
+#include "cli/convertisseur.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+using test::Dossier_Temporaire;
+using test::Ecrit_Fichier;
+using test::Lit_Fichier;
+
+// One hole of each family and a slot; T1 has a depth with decimals so the note shows the
+// regional separator.
+constexpr std::string_view Plaque =
+    "[FICHIER]\r\nFichier=plaque\r\nCommentaire=essai\r\nNbFeatures=3\r\n"
+    "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nNOM=T1\r\nDIAMETRE=10\r\nHAUTEUR=12.5\r\n"
+    "3D_ORI=0;0;-12.5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n"
+    "[FEAT2]\r\nTYPE_FEATURE=TYPE3\r\nNOM=R1\r\nLONGUEUR=30\r\nLARGEUR=10\r\nHAUTEUR=5\r\n"
+    "3D_ORI=50;0;-5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n"
+    "[FEAT3]\r\nTYPE_FEATURE=TYPE3\r\nNOM=P1\r\nLONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=6\r\n"
+    "3D_ORI=100;0;-6\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+
+struct Resultat {
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+
+Resultat Lance(const std::vector<std::string>& arguments, Environnement_Conversion environnement = {})
+{
+    if (!environnement.Date_Source) {
+        environnement.Date_Source = 1700000000;
+    }
+    std::ostringstream sortie;
+    std::ostringstream erreurs;
+    Resultat r;
+    r.statut = Convertir(arguments, environnement, sortie, erreurs);
+    r.sortie = sortie.str();
+    r.erreurs = erreurs.str();
+    return r;
+}
+
+class Convertisseur : public ::testing::Test {
+protected:
+    Dossier_Temporaire dossier;
+    std::string entree = (dossier / "plaque.feat").string();
+    void SetUp() override { Ecrit_Fichier(entree, Plaque); }
+};
+
+TEST_F(Convertisseur, DryRunReportsTheReadingAndWritesNothing)
+{
+    const Resultat r = Lance({"--dry-run", entree});
+    EXPECT_EQ(0, r.statut) << r.erreurs;
+    EXPECT_EQ("Relecture : " + entree +
+                  "\n"
+                  "Fin de Relecture : 3 Feature(s) trouvé(s)\n"
+                  "TYPE1 -> 1 Feature(s)\n"
+                  "TYPE2 -> 0 Feature(s)\n"
+                  "TYPE3 -> 2 Feature(s)\n"
+                  "Enregistrements : 1 Circulaire(s), 1 Oblong(s), 1 Rectangle(s)\n",
+              r.sortie);
+    EXPECT_EQ("", r.erreurs);
+    EXPECT_FALSE(std::filesystem::exists(dossier / "plaque.igs"));
+}
+
+TEST_F(Convertisseur, WritesBesideTheInputByDefault)
+{
+    const Resultat r = Lance({entree});
+    ASSERT_EQ(0, r.statut) << r.erreurs;
+    const auto igs = dossier / "plaque.igs";
+    ASSERT_TRUE(std::filesystem::exists(igs));
+    EXPECT_NE(std::string::npos, r.sortie.find("Ecriture : " + igs.string() + "\n"));
+    EXPECT_NE(std::string::npos, r.sortie.find("Ecriture IGES 1 Circulaire(s)\n"
+                                               "Ecriture IGES 1 Oblong(s)\n"
+                                               "Ecriture IGES 1 Rectangle(s)\n"));
+    const std::string contenu = Lit_Fichier(igs);
+    EXPECT_EQ(0u, contenu.rfind("************************************************************************S0000001\r\n", 0));
+    EXPECT_FALSE(std::filesystem::exists(igs.string() + "~P"));
+    EXPECT_FALSE(std::filesystem::exists(igs.string() + "~D"));
+}
+
+TEST_F(Convertisseur, SourceDateEpochMakesOutputsReproducible)
+{
+    const auto a = (dossier / "a.igs").string();
+    const auto b = (dossier / "b.igs").string();
+    ASSERT_EQ(0, Lance({entree, a}).statut);
+    ASSERT_EQ(0, Lance({entree, b}).statut);
+    EXPECT_EQ(Lit_Fichier(a), Lit_Fichier(b));
+    // 2023-11-14 22:13:20 UTC
+    EXPECT_NE(std::string::npos, Lit_Fichier(a).find("DATE             : 2023-11-14 22:13:20"));
+}
+
+TEST_F(Convertisseur, LocaleChoosesTheNotesDecimalSeparator)
+{
+    struct Cas {
+        const char* locale;
+        const char* note;
+    };
+    const Cas cas[] = {
+        {"C", "5HT1-12.5"},
+        {"", "5HT1-12.5"},
+        {"en_US.UTF-8", "5HT1-12.5"},
+        {"fr_FR.UTF-8", "5HT1-12,5"},
+        {"de_DE", "5HT1-12,5"},
+    };
+    for (const auto& c : cas) {
+        const auto sortie = (dossier / "note.igs").string();
+        Environnement_Conversion environnement;
+        environnement.Locale = c.locale;
+        ASSERT_EQ(0, Lance({entree, sortie}, environnement).statut) << c.locale;
+        EXPECT_NE(std::string::npos, Lit_Fichier(sortie).find(c.note)) << c.locale;
+    }
+}
+
+TEST_F(Convertisseur, ReportsUsageErrors)
+{
+    const std::vector<std::vector<std::string>> cas = {
+        {},
+        {"--frobnicate", "x.feat"},
+        {"a.feat", "b.igs", "c.igs"},
+        {"--dry-run", "a.feat", "b.igs"},
+    };
+    for (const auto& arguments : cas) {
+        const Resultat r = Lance(arguments);
+        EXPECT_EQ(1, r.statut);
+        EXPECT_NE(std::string::npos, r.erreurs.find("Usage : brenvale-convert"));
+    }
+    const Resultat aide = Lance({"--help"});
+    EXPECT_EQ(0, aide.statut);
+    EXPECT_NE(std::string::npos, aide.sortie.find("Usage : brenvale-convert"));
+}
+
+TEST_F(Convertisseur, MissingOrUnreadableInputGivesStatus2)
+{
+    for (const std::string chemin : {(dossier / "absent.feat").string(), dossier.chemin().string()}) {
+        const Resultat r = Lance({chemin});
+        EXPECT_EQ(2, r.statut);
+        EXPECT_EQ(0u, r.erreurs.rfind("ATTENTION ERREUR\n", 0)) << r.erreurs;
+    }
+}
+
+TEST_F(Convertisseur, FailedOutputGivesStatus3AndKeepsNothingPartial)
+{
+    const auto sortie = dossier / "absent" / "plaque.igs";
+    const Resultat r = Lance({entree, sortie.string()});
+    EXPECT_EQ(3, r.statut);
+    EXPECT_NE(std::string::npos, r.erreurs.find("échec de l'écriture")) << r.erreurs;
+    EXPECT_NE(std::string::npos, r.sortie.find("ERREUR Ecriture IGES : ")) << r.sortie;
+    EXPECT_FALSE(std::filesystem::exists(sortie));
+}
+
+TEST_F(Convertisseur, RefusesToWriteOverItsInput)
+{
+    const std::string avant = Lit_Fichier(entree);
+    const Resultat r = Lance({entree, entree});
+    EXPECT_EQ(3, r.statut);
+    EXPECT_EQ(avant, Lit_Fichier(entree));
+}
+
+TEST_F(Convertisseur, PointMessagesGoToStandardError)
+{
+    Ecrit_Fichier(entree,
+                  "[FICHIER]\nNbFeatures=1\n[FEAT1]\nTYPE_FEATURE=TYPE1\nDIAMETRE=4\nHAUTEUR=2\n"
+                  "3D_ORI=1;2\n3D_NOR=0;0;-1\n3D_DIR=0;-1;0\n");
+    const Resultat r = Lance({"--dry-run", entree});
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("Erreur relecture point 1;2 = <1> Tab\n", r.erreurs);
+}
+
+// The installed program itself: exit statuses reach the shell.
+TEST_F(Convertisseur, ProgramExitStatuses)
+{
+    const auto lance = [](const std::string& ligne) {
+        const int brut = std::system((ligne + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
+    };
+    const std::string programme = BRENVALE_CONVERT;
+    EXPECT_EQ(0, lance(programme + " --help"));
+    EXPECT_EQ(1, lance(programme));
+    EXPECT_EQ(2, lance(programme + " '" + (dossier / "absent.feat").string() + "'"));
+    EXPECT_EQ(0, lance(programme + " '" + entree + "'"));
+    EXPECT_EQ(3, lance(programme + " '" + entree + "' '" + (dossier / "absent/x.igs").string() + "'"));
+}
+
+}  // namespace
+}  // namespace brenvale
