@@ -1,0 +1,153 @@
+#include "import/profil_ini.h"
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace brenvale {
+
+namespace {
+
+constexpr std::uint32_t Aucune_Section = std::numeric_limits<std::uint32_t>::max();
+
+bool Est_Blanc(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// [debut, fin) without the blanks at either end.
+void Rogne(const std::string& octets, std::size_t& debut, std::size_t& fin)
+{
+    while (debut < fin && Est_Blanc(octets[debut])) {
+        ++debut;
+    }
+    while (fin > debut && Est_Blanc(octets[fin - 1])) {
+        --fin;
+    }
+}
+
+// ASCII folding only: the names of the format are ASCII, and 8-bit bytes must stay as they are
+// whatever the machine's locale.
+void Minuscules(std::string_view nom, std::string& tampon)
+{
+    tampon.assign(nom.data(), nom.size());
+    for (char& c : tampon) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+}
+
+std::uint64_t Clef_Valeur(std::uint32_t section, std::uint32_t cle)
+{
+    return (static_cast<std::uint64_t>(section) << 32) | cle;
+}
+
+}  // namespace
+
+Profil_Ini::Profil_Ini(std::string octets) : octets_(std::move(octets))
+{
+    Indexe();
+}
+
+void Profil_Ini::Indexe()
+{
+    const std::size_t taille = octets_.size();
+    std::uint32_t courante = Aucune_Section;
+    std::string tampon;
+    std::size_t debut_ligne = 0;
+    while (debut_ligne < taille) {
+        std::size_t fin_ligne = debut_ligne;
+        while (fin_ligne < taille && octets_[fin_ligne] != '\n' && octets_[fin_ligne] != '\r') {
+            ++fin_ligne;
+        }
+        const std::size_t suivante = fin_ligne + 1;  // CR LF gives an empty line in between
+
+        std::size_t debut = debut_ligne;
+        std::size_t fin = fin_ligne;
+        Rogne(octets_, debut, fin);
+        if (debut < fin && octets_[debut] == '[') {
+            const char* const ligne = octets_.data();
+            const void* fermante = std::memchr(ligne + debut + 1, ']', fin - debut - 1);
+            if (fermante == nullptr) {
+                // Keys under a broken header must not slip into the section above it.
+                courante = Aucune_Section;
+            } else {
+                std::size_t debut_nom = debut + 1;
+                std::size_t fin_nom = static_cast<std::size_t>(static_cast<const char*>(fermante) - ligne);
+                Rogne(octets_, debut_nom, fin_nom);
+                Minuscules(std::string_view(ligne + debut_nom, fin_nom - debut_nom), tampon);
+                auto place = sections_.find(tampon);
+                if (place == sections_.end()) {
+                    place = sections_
+                                .emplace(tampon, static_cast<std::uint32_t>(sections_.size()))
+                                .first;
+                }
+                courante = place->second;
+            }
+        } else if (debut < fin && courante != Aucune_Section) {
+            const char* const ligne = octets_.data();
+            const void* egal = std::memchr(ligne + debut, '=', fin - debut);
+            if (egal != nullptr) {
+                const std::size_t position_egal =
+                    static_cast<std::size_t>(static_cast<const char*>(egal) - ligne);
+                std::size_t debut_cle = debut;
+                std::size_t fin_cle = position_egal;
+                Rogne(octets_, debut_cle, fin_cle);
+                std::size_t debut_valeur = position_egal + 1;
+                std::size_t fin_valeur = fin;
+                Rogne(octets_, debut_valeur, fin_valeur);
+                if (fin_valeur - debut_valeur >= 2 && octets_[debut_valeur] == '"' &&
+                    octets_[fin_valeur - 1] == '"') {
+                    ++debut_valeur;
+                    --fin_valeur;
+                }
+                if (fin_valeur - debut_valeur > Longueur_Maximale) {
+                    fin_valeur = debut_valeur + Longueur_Maximale;
+                }
+                if (debut_cle < fin_cle) {
+                    Minuscules(std::string_view(ligne + debut_cle, fin_cle - debut_cle), tampon);
+                    Ajoute(courante, tampon, {debut_valeur, fin_valeur - debut_valeur});
+                }
+            }
+        }
+        debut_ligne = suivante;
+    }
+}
+
+void Profil_Ini::Ajoute(std::uint32_t section, const std::string& cle, Etendue valeur)
+{
+    auto place = cles_.find(cle);
+    if (place == cles_.end()) {
+        place = cles_.emplace(cle, static_cast<std::uint32_t>(cles_.size())).first;
+    }
+    valeurs_.try_emplace(Clef_Valeur(section, place->second), valeur);
+}
+
+std::string_view Profil_Ini::Valeur(std::string_view section, std::string_view cle) const
+{
+    std::string tampon;
+    Minuscules(section, tampon);
+    const auto trouvee = sections_.find(tampon);
+    if (trouvee == sections_.end()) {
+        return {};
+    }
+    Minuscules(cle, tampon);
+    const auto cle_trouvee = cles_.find(tampon);
+    if (cle_trouvee == cles_.end()) {
+        return {};
+    }
+    const auto valeur = valeurs_.find(Clef_Valeur(trouvee->second, cle_trouvee->second));
+    if (valeur == valeurs_.end()) {
+        return {};
+    }
+    return std::string_view(octets_.data() + valeur->second.debut, valeur->second.longueur);
+}
+
+std::string Lit_Valeur_Ini(const Profil_Ini& profil, std::string_view section,
+                           std::string_view cle)
+{
+    return std::string(profil.Valeur(section, cle));
+}
+
+}  // namespace brenvale

@@ -1,0 +1,64 @@
+// The profile (INI) layout of FEATURE files: the whole file indexed once, then every value found
+// by hashing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace brenvale {
+
+// An index of the sections and keys of a profile text, built in one pass over its bytes.
+//
+// Rules, those of the Windows profile routines that FEATURE files were written for:
+// - a line ends at LF, CR LF or a lone CR; every other byte (NUL and 8-bit bytes included) is an
+//   ordinary byte, kept as it is;
+// - a section header is a line whose first non-blank byte is "["; its name runs to the first "]"
+//   and the rest of the line is ignored. A "[" never closed on its line is no header: it and the
+//   key lines after it, up to the next valid header, belong to no section;
+// - a key line holds "="; the key is what stands before the first "=", the value what follows;
+// - other lines, and key lines above the first header, are skipped;
+// - section and key names match without regard to ASCII letter case; blanks (spaces and tabs)
+//   around names and values are ignored; one pair of double quotes enclosing a whole value is
+//   removed; a value keeps at most its first 254 bytes;
+// - the first occurrence wins: a key repeated in a section keeps its first value, and a section
+//   repeated later in the file adds the keys the earlier occurrences lack without replacing any.
+class Profil_Ini {
+public:
+    // Longest value returned; longer ones are cut.
+    static constexpr std::size_t Longueur_Maximale = 254;
+
+    Profil_Ini() = default;
+    // Takes the file's bytes and indexes them.
+    explicit Profil_Ini(std::string octets);
+
+    // The value of `cle` in `section`, or the empty text when either is missing. The view points
+    // into this object and lives as long as it.
+    std::string_view Valeur(std::string_view section, std::string_view cle) const;
+
+    // How many distinct sections the text holds.
+    std::size_t Nombre_Sections() const { return sections_.size(); }
+
+private:
+    struct Etendue {
+        std::size_t debut = 0;
+        std::size_t longueur = 0;
+    };
+
+    void Indexe();
+    void Ajoute(std::uint32_t section, const std::string& cle, Etendue valeur);
+
+    std::string octets_;
+    // Lower-cased names to numbers, and (section number, key number) to the value's place.
+    std::unordered_map<std::string, std::uint32_t> sections_;
+    std::unordered_map<std::string, std::uint32_t> cles_;
+    std::unordered_map<std::uint64_t, Etendue> valeurs_;
+};
+
+// The value of `cle` in `section` of the indexed file, or the empty text; bytes as in the file.
+std::string Lit_Valeur_Ini(const Profil_Ini& profil, std::string_view section,
+                           std::string_view cle);
+
+}  // namespace brenvale

@@ -1,0 +1,293 @@
+#include "import/relecture.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "import/nombre_texte.h"
+
+namespace brenvale {
+
+namespace {
+
+constexpr std::int16_t Statut_Fichier_Absent = 98;
+
+// The whole file, or nothing when the path names no regular file that can be opened and read.
+std::optional<std::string> Lit_Octets(const std::string& chemin)
+{
+    std::error_code erreur;
+    const auto etat = std::filesystem::status(chemin, erreur);
+    if (erreur || !std::filesystem::is_regular_file(etat)) {
+        return std::nullopt;
+    }
+    std::ifstream entree(chemin, std::ios::binary);
+    if (!entree) {
+        return std::nullopt;
+    }
+    std::string octets;
+    const auto taille = std::filesystem::file_size(chemin, erreur);
+    if (!erreur) {
+        octets.reserve(static_cast<std::size_t>(taille));
+    }
+    std::array<char, 1 << 16> bloc{};
+    while (entree) {
+        entree.read(bloc.data(), static_cast<std::streamsize>(bloc.size()));
+        octets.append(bloc.data(), static_cast<std::size_t>(entree.gcount()));
+    }
+    if (entree.bad()) {
+        return std::nullopt;
+    }
+    return octets;
+}
+
+bool Est_Fini(const Point3D& p)
+{
+    return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
+}
+
+void Signale_Ignore(Messagerie& messages, const std::string& section)
+{
+    messages.Ajoute_Log("Feature " + section + " ignorée : valeur numérique hors limites");
+}
+
+// Appends `record` after the existing ones, keeping element 0 blank and the count equal to the
+// last index. The caller has made sure the count has room.
+template <typename Record>
+void Ajoute_Record(std::vector<Record>& tableau, std::int16_t& nombre, Record record)
+{
+    if (tableau.empty()) {
+        tableau.emplace_back();
+    }
+    tableau.push_back(std::move(record));
+    nombre = static_cast<std::int16_t>(nombre + 1);
+}
+
+// Row of `Familles` counting the family, or 0 for a family the reader does not handle. Letter
+// case counts.
+int Rang_Famille(std::string_view type)
+{
+    if (type == "TYPE1") {
+        return 1;
+    }
+    if (type == "TYPE2") {
+        return 2;
+    }
+    if (type == "TYPE3") {
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Point3D Lit_Point(std::string_view texte, Messagerie& messages)
+{
+    std::array<std::string_view, 3> parts{};
+    long long nombre_parts = 0;
+    if (!texte.empty()) {
+        std::size_t debut = 0;
+        while (true) {
+            const std::size_t separateur = texte.find(';', debut);
+            const std::size_t fin = separateur == std::string_view::npos ? texte.size() : separateur;
+            if (nombre_parts < 3) {
+                parts[static_cast<std::size_t>(nombre_parts)] = texte.substr(debut, fin - debut);
+            }
+            ++nombre_parts;
+            if (separateur == std::string_view::npos) {
+                break;
+            }
+            debut = separateur + 1;
+        }
+    }
+    if (nombre_parts >= 3) {
+        try {
+            return {Lit_Nombre(parts[0]), Lit_Nombre(parts[1]), Lit_Nombre(parts[2])};
+        } catch (const Erreur_Nombre_Hors_Limites&) {
+            // reported below, like a point with too few parts
+        }
+    }
+    std::string message = "Erreur relecture point ";
+    message.append(texte);
+    message += " = <" + std::to_string(nombre_parts - 1) + "> Tab";
+    messages.Boite_Message(message);
+    return {};
+}
+
+Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages)
+{
+    Repere3D repere;
+    repere.Origine = Lit_Point(profil.Valeur(section, "3D_ORI"), messages);
+    const Point3D normale = Lit_Point(profil.Valeur(section, "3D_NOR"), messages);
+    repere.Axe_Z = Ajoute_Multiple({}, normale, -1.0);
+    repere.Axe_Y = Lit_Point(profil.Valeur(section, "3D_DIR"), messages);
+    repere.Axe_X = Normale_Plan({}, repere.Axe_Y, repere.Axe_Z);
+    return repere;
+}
+
+bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
+                          std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
+                          Messagerie& messages)
+{
+    // Every array holds at most the running count, so this one check keeps them all in 16 bits.
+    if (compteur == std::numeric_limits<std::int16_t>::max()) {
+        messages.Ajoute_Log("Feature " + section + " ignorée : bibliothèque pleine");
+        return false;
+    }
+    const auto nombre = [&](std::string_view cle) {
+        return Lit_Nombre(profil.Valeur(section, cle));
+    };
+    double diametre = 0.0;
+    double diametre_2 = 0.0;
+    double longueur = 0.0;
+    double hauteur = 0.0;
+    double rayon = 0.0;
+    double largeur = 0.0;
+    double angle_lamage = 0.0;
+    double rayon_lamage = 0.0;
+    double diametre_lamage = 0.0;
+    double prof_lamage = 0.0;
+    try {
+        diametre = nombre("DIAMETRE");
+        diametre_2 = nombre("DIAM_2");
+        longueur = nombre("LONGUEUR");
+        hauteur = nombre("HAUTEUR");
+        rayon = nombre("RAYON");
+        largeur = nombre("LARGEUR");
+        angle_lamage = nombre("ANGLE_LAMAGE");
+        rayon_lamage = nombre("RAYON_LAMAGE");
+        diametre_lamage = nombre("DIAMETRE_LAMAGE");
+        prof_lamage = nombre("PROF_LAMAGE");
+    } catch (const Erreur_Nombre_Hors_Limites&) {
+        Signale_Ignore(messages, section);
+        return false;
+    }
+
+    if (largeur == 0.0 && diametre == 0.0) {
+        largeur = 2.0 * rayon;
+        if (!std::isfinite(largeur)) {
+            Signale_Ignore(messages, section);
+            return false;
+        }
+    }
+
+    Repere3D repere = Lit_Repere(profil, section, messages);
+    repere.Axe_X = Normalise(repere.Axe_X);
+    repere.Axe_Y = Normalise(repere.Axe_Y);
+    repere.Axe_Z = Normalise(repere.Axe_Z);
+    // Finite points can still give a cross product or a length beyond the range of a double.
+    if (!Est_Fini(repere.Origine) || !Est_Fini(repere.Axe_X) || !Est_Fini(repere.Axe_Y) ||
+        !Est_Fini(repere.Axe_Z)) {
+        Signale_Ignore(messages, section);
+        return false;
+    }
+
+    const auto remplit = [&](Feature_Commune& commune) {
+        commune.Nom = Lit_Valeur_Ini(profil, section, "NOM");
+        commune.Libelle = section + " (" + Lit_Valeur_Ini(profil, section, "TYPE_FEATURE") + ")";
+        commune.Origine = repere.Origine;
+        commune.Axe_X = repere.Axe_X;
+        commune.Axe_Y = repere.Axe_Y;
+        commune.Axe_Z = repere.Axe_Z;
+    };
+
+    if (diametre > 0.0) {
+        Feature_Circulaire f;
+        remplit(f);
+        f.Hauteur = hauteur;
+        f.Rayon = diametre / 2.0;
+        f.Rayon_2 = diametre_2 / 2.0;
+        f.Angle_Lamage = angle_lamage;
+        f.Rayon_Lamage = rayon_lamage;
+        f.Diametre_Lamage = diametre_lamage;
+        f.Prof_Lamage = prof_lamage;
+        Ajoute_Record(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, std::move(f));
+    } else if (2.0 * rayon < largeur) {
+        Feature_Rectangle f;
+        remplit(f);
+        f.Longueur = longueur;
+        f.Largeur = largeur;
+        f.Hauteur = hauteur;
+        f.Rayon = rayon;
+        Ajoute_Record(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, std::move(f));
+    } else {
+        Feature_Oblong f;
+        remplit(f);
+        f.Longueur = longueur;
+        f.Largeur = largeur;
+        f.Hauteur = hauteur;
+        Ajoute_Record(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, std::move(f));
+    }
+    compteur = static_cast<std::int16_t>(compteur + 1);
+    bibliotheque.Nb_Lus = compteur;
+    return true;
+}
+
+void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
+                      Bibliotheque_Feature& bibliotheque, Table_Familles& table,
+                      Messagerie& messages)
+{
+    // Everything is built aside: Message_Log lets window events run, and a command run then
+    // must see either the previous library or the new one, never half of it.
+    Bibliotheque_Feature nouvelle;
+    nouvelle.Chemin = chemin;
+    nouvelle.Fichier = Lit_Valeur_Ini(profil, "FICHIER", "Fichier");
+    nouvelle.Commentaire = Lit_Valeur_Ini(profil, "FICHIER", "Commentaire");
+    nouvelle.Circulaires.resize(1);
+    nouvelle.Oblongs.resize(1);
+    nouvelle.Rectangles.resize(1);
+
+    Table_Familles familles = table;
+    Init_Familles(familles);
+
+    std::int16_t nombre_sections = 0;
+    try {
+        nombre_sections = Arrondi_Entier16(Lit_Nombre(profil.Valeur("FICHIER", "NbFeatures")));
+    } catch (const Erreur_Nombre_Hors_Limites&) {
+        nombre_sections = 0;
+    }
+
+    std::int16_t compteur = 0;
+    for (int n = 1; n <= nombre_sections; ++n) {
+        const std::string section = "FEAT" + std::to_string(n);
+        const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
+        const int rang = Rang_Famille(type);
+        if (rang == 0) {
+            std::string message = "Type de feature non traité";
+            message.append(type);
+            messages.Message_Log(message);
+            continue;
+        }
+        if (Relecture_Un_Feature(profil, section, compteur, nouvelle, messages)) {
+            ++familles.Familles[static_cast<std::size_t>(rang)].Nombre;
+            ++familles.Total;
+        }
+    }
+
+    bibliotheque = std::move(nouvelle);
+    table.Total = familles.Total;
+    for (int i = 1; i <= Table_Familles::Nb_Rangees; ++i) {
+        table.Familles[static_cast<std::size_t>(i)].Nombre =
+            familles.Familles[static_cast<std::size_t>(i)].Nombre;
+    }
+}
+
+std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
+                               Table_Familles& table, Messagerie& messages)
+{
+    if (chemin.empty()) {
+        return Statut_Fichier_Absent;
+    }
+    std::optional<std::string> octets = Lit_Octets(chemin);
+    if (!octets) {
+        return Statut_Fichier_Absent;
+    }
+    const Profil_Ini profil(std::move(*octets));
+    Relecture_Profil(profil, chemin, bibliotheque, table, messages);
+    return 0;
+}
+
+}  // namespace brenvale
