@@ -25,4 +25,10 @@ struct Compte_Rendu_Ecriture {
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages);
 
+// The same with another highest sequence number per section than the format's 9,999,999, so that
+// the limit's handling can be tried on small files.
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
+                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    std::int32_t limite_enregistrements);
+
 }  // namespace brenvale

@@ -1,0 +1,76 @@
+// The IGES output of one file: the Emetteur_Entites that formats every entity into Parameter Data
+// and Directory Entry records and collects them in the two temporary files beside the output.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "iges/emetteur.h"
+#include "iges/enregistrements.h"
+#include "iges/fichier_sortie.h"
+
+namespace brenvale {
+
+class Sortie_IGES final : public Emetteur_Entites {
+public:
+    // Creates (or empties) `chemin` + "~P" and `chemin` + "~D", each opened once for the whole
+    // output; counters start at 1. `limite` is the highest sequence number a record may get.
+    // Throws Erreur_Sortie_IGES when a file cannot be created.
+    explicit Sortie_IGES(const std::string& chemin,
+                         std::int32_t limite = Limite_Enregistrements);
+    // Closes the files if still open and removes both of them.
+    ~Sortie_IGES() override;
+    Sortie_IGES(const Sortie_IGES&) = delete;
+    Sortie_IGES& operator=(const Sortie_IGES&) = delete;
+
+    // Each writes the entity's P records (back-pointer: the current Compteur_D) and its two D
+    // records, and returns its DE number. Throws Erreur_Sortie_IGES (write failure, record limit)
+    // or Erreur_Brenvale (a value that is not finite).
+    std::int32_t Arc(const Point3D& centre, const Point3D& debut, const Point3D& fin,
+                     const Attributs_DE& de) override;
+    std::int32_t Composite(std::span<const std::int32_t> membres, const Attributs_DE& de) override;
+    std::int32_t Plan(const Plan_IGES& plan, std::int32_t courbe, const Point3D& affichage,
+                      const Attributs_DE& de) override;
+    std::int32_t Ligne(const Point3D& debut, const Point3D& fin, const Attributs_DE& de) override;
+    std::int32_t Point(const Point3D& p, const Attributs_DE& de) override;
+    std::int32_t Revolution(std::int32_t axe, std::int32_t generatrice,
+                            const Attributs_DE& de) override;
+    std::int32_t Cylindre_Tabule(const Point3D& fin, std::int32_t directrice,
+                                 const Attributs_DE& de) override;
+    std::int32_t Matrice(const Matrice3x3& rotation, const Point3D& translation,
+                         const Attributs_DE& de) override;
+    std::int32_t Courbe_Sur_Surface(std::int32_t surface, std::int32_t courbe,
+                                    const Attributs_DE& de) override;
+    std::int32_t Surface_Limitee(std::int32_t surface, std::int32_t exterieur,
+                                 std::int32_t interieur, const Attributs_DE& de) override;
+    std::int32_t Note(std::string_view texte, const Point3D& position,
+                      const Attributs_DE& de) override;
+    std::int32_t Couleur(std::int32_t rouge, std::int32_t vert, std::int32_t bleu,
+                         const Attributs_DE& de) override;
+
+    // The sequence number of the next P record, and the DE number of the next entity.
+    std::int32_t Compteur_P() const { return compteur_p_; }
+    std::int32_t Compteur_D() const { return compteur_d_; }
+
+    // Writes what is buffered and closes both files, so that they can be read back.
+    // Throws Erreur_Sortie_IGES.
+    void Ferme();
+
+    const std::string& Chemin_P() const { return p_.Chemin(); }
+    const std::string& Chemin_D() const { return d_.Chemin(); }
+
+private:
+    // Writes the entity whose parameter string is in parametres_.
+    std::int32_t Emet(Type_Entite type, const Attributs_DE& de);
+
+    std::int32_t limite_;
+    std::int32_t compteur_p_ = 1;
+    std::int32_t compteur_d_ = 1;
+    std::string parametres_;
+    Fichier_Sortie p_;
+    Fichier_Sortie d_;
+};
+
+}  // namespace brenvale
