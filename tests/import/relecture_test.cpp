@@ -1,0 +1,623 @@
+#include "import/relecture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+using namespace std::string_literals;
+using test::Dossier_Temporaire;
+using test::Messagerie_Enregistreuse;
+
+// A whole FEATURE text: the [FICHIER] section announcing `nb` sections, then `sections`.
+std::string Fichier_Feature(const std::string& nb, const std::string& sections)
+{
+    return "[FICHIER]\r\nFichier=essai.feat\r\nCommentaire=Pièce d'essai\r\nNbFeatures=" + nb +
+           "\r\n" + sections;
+}
+
+// Section FEATn of family `type`. `corps` comes first, so its keys win over the frame that
+// follows (the frame of a hole drilled down from z = 0, Axe_X (1,0,0), Axe_Y (0,-1,0)).
+std::string Section(int n, const std::string& type, const std::string& corps)
+{
+    return "[FEAT" + std::to_string(n) + "]\r\nTYPE_FEATURE=" + type + "\r\n" + corps +
+           "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+}
+
+// One reading into a fresh library and default family table.
+struct Lecteur {
+    Dossier_Temporaire dossier;
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Messagerie_Enregistreuse messages;
+    std::int16_t statut = -1;
+
+    Lecteur() { Defaut_Familles(table); }
+
+    std::int16_t Lit(const std::string& texte, const std::string& nom = "f.feat")
+    {
+        const auto chemin = dossier / nom;
+        test::Ecrit_Fichier(chemin, texte);
+        statut = Relecture_Feature(chemin.string(), bibliotheque, table, messages);
+        return statut;
+    }
+};
+
+void Attend_Point(const Point3D& obtenu, const Point3D& attendu)
+{
+    EXPECT_NEAR(obtenu.X, attendu.X, 1e-12);
+    EXPECT_NEAR(obtenu.Y, attendu.Y, 1e-12);
+    EXPECT_NEAR(obtenu.Z, attendu.Z, 1e-12);
+}
+
+TEST(Relecture_Feature, trou_type_de_bout_en_bout)
+{
+    Lecteur l;
+    ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=T1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"))),
+              0);
+    const auto& b = l.bibliotheque;
+    EXPECT_EQ(b.Chemin, (l.dossier / "f.feat").string());
+    EXPECT_EQ(b.Fichier, "essai.feat");
+    EXPECT_EQ(b.Commentaire, "Pièce d'essai");
+    EXPECT_EQ(b.Nb_Lus, 1);
+    ASSERT_EQ(b.Nb_Circulaires, 1);
+    EXPECT_EQ(b.Nb_Oblongs, 0);
+    EXPECT_EQ(b.Nb_Rectangles, 0);
+    // Element 0 is blank; every array's upper index equals its count.
+    ASSERT_EQ(b.Circulaires.size(), 2U);
+    EXPECT_EQ(b.Oblongs.size(), 1U);
+    EXPECT_EQ(b.Rectangles.size(), 1U);
+    EXPECT_TRUE(b.Circulaires[0].Nom.empty());
+    EXPECT_EQ(b.Circulaires[0].Rayon, 0.0);
+    const auto& f = b.Circulaires[1];
+    EXPECT_EQ(f.Nom, "T1");
+    EXPECT_EQ(f.Libelle, "FEAT1 (TYPE1)");
+    EXPECT_EQ(f.Rayon, 5.0);
+    EXPECT_EQ(f.Hauteur, 20.0);
+    Attend_Point(f.Origine, {0, 0, 0});
+    Attend_Point(f.Axe_X, {1, 0, 0});
+    Attend_Point(f.Axe_Y, {0, -1, 0});
+    Attend_Point(f.Axe_Z, {0, 0, 1});
+    EXPECT_EQ(l.table.Total, 1);
+    EXPECT_EQ(l.table.Familles[1].Nombre, 1);
+    EXPECT_EQ(l.table.Familles[1].Nom, "TYPE1");
+    EXPECT_TRUE(l.messages.tout.empty());
+}
+
+TEST(Relecture_Feature, champs_du_trou_et_du_lamage)
+{
+    Lecteur l;
+    l.Lit(Fichier_Feature("1", Section(1, "TYPE3",
+                                       "DIAMETRE=8.5\r\nDIAM_2=3\r\nHAUTEUR=12\r\nANGLE_LAMAGE=45\r\n"
+                                       "RAYON_LAMAGE=0.5\r\nDIAMETRE_LAMAGE=16\r\nPROF_LAMAGE=4\r\n"
+                                       "LONGUEUR=99\r\nLARGEUR=99\r\nRAYON=99\r\n")));
+    ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+    const auto& f = l.bibliotheque.Circulaires[1];
+    EXPECT_EQ(f.Rayon, 4.25);
+    EXPECT_EQ(f.Rayon_2, 1.5);
+    EXPECT_EQ(f.Hauteur, 12.0);
+    EXPECT_EQ(f.Angle_Lamage, 45.0);
+    EXPECT_EQ(f.Rayon_Lamage, 0.5);
+    EXPECT_EQ(f.Diametre_Lamage, 16.0);  // kept whole, not halved
+    EXPECT_EQ(f.Prof_Lamage, 4.0);
+    EXPECT_EQ(l.table.Familles[3].Nombre, 1);
+}
+
+enum class Genre { Circulaire, Rectangle, Oblong };
+
+struct Cas_Genre {
+    const char* nom;
+    std::string type;
+    std::string corps;
+    Genre genre;
+    double largeur;  // rectangle and oblong
+    double rayon;    // circular radius or rectangle corner radius
+};
+
+TEST(Relecture_Feature, classement_par_dimensions)
+{
+    const Cas_Genre cas[] = {
+        {"diametre positif l'emporte", "TYPE1", "DIAMETRE=8\r\nLARGEUR=20\r\nRAYON=3\r\n",
+         Genre::Circulaire, 0, 4},
+        {"famille et genre independants", "TYPE2", "DIAMETRE=6\r\n", Genre::Circulaire, 0, 3},
+        {"largeur par defaut 2 x RAYON, pas en dessous", "TYPE1", "RAYON=5\r\nLONGUEUR=30\r\n",
+         Genre::Oblong, 10, 0},
+        {"rayon sous la demi-largeur", "TYPE1", "RAYON=2\r\nLARGEUR=10\r\n", Genre::Rectangle, 10,
+         2},
+        {"sans rayon : angles vifs", "TYPE3", "LARGEUR=10\r\n", Genre::Rectangle, 10, 0},
+        {"rayon au-dela de la demi-largeur", "TYPE1", "RAYON=6\r\nLARGEUR=10\r\n", Genre::Oblong,
+         10, 0},
+        {"rayon egal a la demi-largeur", "TYPE1", "RAYON=5\r\nLARGEUR=10\r\n", Genre::Oblong, 10, 0},
+        {"diametre negatif sans largeur par defaut", "TYPE1",
+         "DIAMETRE=-4\r\nLARGEUR=0\r\nRAYON=0\r\n", Genre::Oblong, 0, 0},
+        {"diametre negatif et rayon", "TYPE1", "DIAMETRE=-4\r\nRAYON=3\r\n", Genre::Oblong, 0, 0},
+        {"rien du tout", "TYPE1", "", Genre::Oblong, 0, 0},
+        {"RAYON enorme avec largeur donnee", "TYPE1", "RAYON=1e308\r\nLARGEUR=10\r\n",
+         Genre::Oblong, 10, 0},
+        {"RAYON enorme negatif", "TYPE1", "RAYON=-1e308\r\nLARGEUR=10\r\n", Genre::Rectangle, 10,
+         -1e308},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur l;
+        ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, c.type, "LONGUEUR=30\r\nHAUTEUR=7\r\n" +
+                                                                  c.corps))),
+                  0);
+        const auto& b = l.bibliotheque;
+        EXPECT_EQ(b.Nb_Lus, 1);
+        EXPECT_EQ(b.Nb_Circulaires + b.Nb_Oblongs + b.Nb_Rectangles, 1);
+        switch (c.genre) {
+        case Genre::Circulaire:
+            ASSERT_EQ(b.Nb_Circulaires, 1);
+            EXPECT_EQ(b.Circulaires[1].Rayon, c.rayon);
+            EXPECT_EQ(b.Circulaires[1].Hauteur, 7.0);
+            break;
+        case Genre::Rectangle:
+            ASSERT_EQ(b.Nb_Rectangles, 1);
+            EXPECT_EQ(b.Rectangles[1].Largeur, c.largeur);
+            EXPECT_EQ(b.Rectangles[1].Rayon, c.rayon);
+            EXPECT_EQ(b.Rectangles[1].Longueur, 30.0);
+            EXPECT_EQ(b.Rectangles[1].Hauteur, 7.0);
+            break;
+        case Genre::Oblong:
+            ASSERT_EQ(b.Nb_Oblongs, 1);
+            EXPECT_EQ(b.Oblongs[1].Largeur, c.largeur);
+            EXPECT_EQ(b.Oblongs[1].Longueur, 30.0);
+            EXPECT_EQ(b.Oblongs[1].Hauteur, 7.0);
+            break;
+        }
+        const int rang = c.type.back() - '0';
+        EXPECT_EQ(l.table.Familles[static_cast<std::size_t>(rang)].Nombre, 1);
+        EXPECT_EQ(l.table.Total, 1);
+    }
+}
+
+TEST(Relecture_Feature, records_dans_l_ordre_de_lecture)
+{
+    Lecteur l;
+    std::string sections;
+    // Sections listed out of order: they are looked up by name, and stored in the order 1..N.
+    sections += Section(3, "TYPE1", "NOM=C3\r\nDIAMETRE=3\r\n");
+    sections += Section(1, "TYPE1", "NOM=C1\r\nDIAMETRE=1\r\n");
+    sections += Section(2, "TYPE2", "NOM=R2\r\nLARGEUR=5\r\n");
+    sections += Section(4, "TYPE3", "NOM=C4\r\nDIAMETRE=4\r\n");
+    l.Lit(Fichier_Feature("4", sections));
+    const auto& b = l.bibliotheque;
+    ASSERT_EQ(b.Nb_Circulaires, 3);
+    EXPECT_EQ(b.Circulaires[1].Nom, "C1");
+    EXPECT_EQ(b.Circulaires[2].Nom, "C3");
+    EXPECT_EQ(b.Circulaires[3].Nom, "C4");
+    EXPECT_EQ(b.Circulaires[3].Libelle, "FEAT4 (TYPE3)");
+    ASSERT_EQ(b.Nb_Rectangles, 1);
+    EXPECT_EQ(b.Rectangles[1].Libelle, "FEAT2 (TYPE2)");
+    EXPECT_EQ(b.Nb_Lus, 4);
+    EXPECT_EQ(l.table.Familles[1].Nombre, 2);
+    EXPECT_EQ(l.table.Familles[2].Nombre, 1);
+    EXPECT_EQ(l.table.Familles[3].Nombre, 1);
+    EXPECT_EQ(l.table.Total, 4);
+}
+
+struct Cas_Repere {
+    const char* nom;
+    std::string points;
+    Point3D origine, x, y, z;
+};
+
+TEST(Relecture_Feature, repere_du_feature)
+{
+    const double r = 1.0 / std::sqrt(2.0);
+    const Cas_Repere cas[] = {
+        {"D (1,0,0) et N (0,0,1)", "3D_ORI=0;0;0\r\n3D_NOR=0;0;1\r\n3D_DIR=1;0;0\r\n", {0, 0, 0},
+         {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"axes ramenes a l'unite, origine telle quelle",
+         "3D_ORI=10;-20;30.5\r\n3D_NOR=0;0;-5\r\n3D_DIR=0;-2;0\r\n", {10, -20, 30.5}, {1, 0, 0},
+         {0, -1, 0}, {0, 0, 1}},
+        {"face inclinee", "3D_ORI=1;2;3\r\n3D_NOR=0;-0.7071;-0.7071\r\n3D_DIR=1;0;0\r\n",
+         {1, 2, 3}, {0, r, -r}, {1, 0, 0}, {0, r, r}},
+        {"DIR parallele a NOR : Axe_X nul", "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;2\r\n",
+         {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}},
+        {"DIR non perpendiculaire garde son angle",
+         "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;1\r\n", {0, 0, 0}, {1, 0, 0},
+         {0, -r, r}, {0, 0, 1}},
+        {"ORI a quatre parties", "3D_ORI=1;2;3;4\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n",
+         {1, 2, 3}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur l;
+        l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "DIAMETRE=4\r\n" + c.points)));
+        ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+        const auto& f = l.bibliotheque.Circulaires[1];
+        Attend_Point(f.Origine, c.origine);
+        Attend_Point(f.Axe_X, c.x);
+        Attend_Point(f.Axe_Y, c.y);
+        Attend_Point(f.Axe_Z, c.z);
+        EXPECT_TRUE(l.messages.boites.empty());
+    }
+}
+
+TEST(Relecture_Feature, points_illisibles_une_boite_chacun_dans_l_ordre)
+{
+    Lecteur l;
+    // No frame keys at all: the three boxes come in the order 3D_ORI, 3D_NOR, 3D_DIR.
+    l.Lit(Fichier_Feature("2", "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=4\r\n" +
+                                   Section(2, "TYPE1", "DIAMETRE=4\r\n3D_ORI=1;2\r\n")));
+    EXPECT_EQ(l.messages.boites,
+              (std::vector<std::string>{"Erreur relecture point  = <-1> Tab",
+                                        "Erreur relecture point  = <-1> Tab",
+                                        "Erreur relecture point  = <-1> Tab",
+                                        "Erreur relecture point 1;2 = <1> Tab"}));
+    // The features are still stored, with zero points where the text could not be read.
+    ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 2);
+    Attend_Point(l.bibliotheque.Circulaires[1].Axe_Z, {0, 0, 0});
+    Attend_Point(l.bibliotheque.Circulaires[2].Origine, {0, 0, 0});
+    Attend_Point(l.bibliotheque.Circulaires[2].Axe_Z, {0, 0, 1});
+    EXPECT_EQ(l.table.Total, 2);
+}
+
+struct Cas_Type {
+    const char* nom;
+    std::string sections;
+    std::vector<std::string> messages;
+};
+
+TEST(Relecture_Feature, types_non_traites)
+{
+    const Cas_Type cas[] = {
+        {"casse comptee", Section(1, "type1", "DIAMETRE=4\r\n"),
+         {"Type de feature non traitétype1"}},
+        {"famille inconnue", Section(1, "TYPE4", "DIAMETRE=4\r\n"),
+         {"Type de feature non traitéTYPE4"}},
+        {"type vide", Section(1, "", "DIAMETRE=4\r\n"), {"Type de feature non traité"}},
+        {"section absente", "", {"Type de feature non traité"}},
+        {"cle absente", "[FEAT1]\r\nDIAMETRE=4\r\n", {"Type de feature non traité"}},
+        {"blancs et guillemets retires avant la comparaison",
+         "[FEAT1]\r\nTYPE_FEATURE = \"TYPE1\" \r\nDIAMETRE=4\r\n", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur l;
+        l.Lit(Fichier_Feature("1", c.sections));
+        EXPECT_EQ(l.statut, 0);
+        EXPECT_EQ(l.messages.apres_evenements, c.messages);
+        EXPECT_EQ(l.bibliotheque.Nb_Lus, c.messages.empty() ? 1 : 0);
+        EXPECT_EQ(l.table.Total, c.messages.empty() ? 1 : 0);
+    }
+}
+
+TEST(Relecture_Feature, nb_features_plus_grand_que_les_sections)
+{
+    Lecteur l;
+    l.Lit(Fichier_Feature("5", Section(1, "TYPE1", "DIAMETRE=4\r\n") +
+                                   Section(2, "TYPE2", "DIAMETRE=4\r\n")));
+    EXPECT_EQ(l.bibliotheque.Nb_Lus, 2);
+    EXPECT_EQ(l.messages.apres_evenements,
+              std::vector<std::string>(3, "Type de feature non traité"));
+}
+
+struct Cas_Nb {
+    const char* texte;  // nullptr: no NbFeatures key
+    std::int16_t lus;
+};
+
+TEST(Relecture_Feature, nombre_de_sections_lues)
+{
+    std::string quatre;
+    for (int n = 1; n <= 4; ++n) {
+        quatre += Section(n, "TYPE1", "DIAMETRE=4\r\n");
+    }
+    const Cas_Nb cas[] = {
+        {"2.5", 2}, {"3.5", 4}, {"4", 4},     {"0", 0},     {"-3", 0},   {"40000", 0},
+        {"1e999", 0}, {"abc", 0}, {"", 0},    {nullptr, 0}, {" 2 ", 2},  {"1,9", 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte == nullptr ? "(absent)" : c.texte);
+        Lecteur l;
+        const std::string entete = c.texte == nullptr
+                                       ? "[FICHIER]\r\n"
+                                       : "[FICHIER]\r\nNbFeatures=" + std::string(c.texte) + "\r\n";
+        EXPECT_EQ(l.Lit(entete + quatre), 0);
+        EXPECT_EQ(l.bibliotheque.Nb_Lus, c.lus);
+        EXPECT_EQ(l.bibliotheque.Nb_Circulaires, c.lus);
+        EXPECT_EQ(l.table.Total, c.lus);
+        EXPECT_TRUE(l.messages.tout.empty());
+    }
+}
+
+TEST(Relecture_Feature, textes_gardes_octet_pour_octet)
+{
+    Lecteur l;
+    const std::string nom_300(300, 'N');
+    l.Lit(Fichier_Feature("2", Section(1, "TYPE1", "NOM=" + nom_300 + "\r\nDIAMETRE=4\r\n") +
+                                   Section(2, "TYPE1", "NOM=Per\xe7\x61ge \xe0 \"60\xb0\"\r\nDIAMETRE=4\r\n")));
+    ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 2);
+    EXPECT_EQ(l.bibliotheque.Circulaires[1].Nom, std::string(254, 'N'));
+    EXPECT_EQ(l.bibliotheque.Circulaires[2].Nom, "Per\xe7\x61ge \xe0 \"60\xb0\"");
+}
+
+TEST(Relecture_Feature, valeurs_hors_limites_ni_gardees_ni_comptees)
+{
+    Lecteur l;
+    std::string sections;
+    sections += Section(1, "TYPE1", "NOM=bon1\r\nDIAMETRE=4\r\n");
+    sections += Section(2, "TYPE2", "DIAMETRE=1e999\r\n");
+    sections += Section(3, "TYPE3", "DIAMETRE=4\r\nPROF_LAMAGE=-1D400\r\n");
+    sections += Section(4, "TYPE1", "RAYON=1e308\r\n");  // 2 x RAYON as default width
+    sections += Section(5, "TYPE2",
+                        "DIAMETRE=4\r\n3D_NOR=1e300;1e300;0\r\n3D_DIR=0;0;1e300\r\n");  // X = NaN
+    sections += Section(6, "TYPE2", "NOM=bon2\r\nLARGEUR=10\r\nRAYON=1\r\n");
+    l.Lit(Fichier_Feature("6", sections));
+    const auto& b = l.bibliotheque;
+    EXPECT_EQ(b.Nb_Lus, 2);
+    ASSERT_EQ(b.Nb_Circulaires, 1);
+    EXPECT_EQ(b.Circulaires[1].Nom, "bon1");
+    ASSERT_EQ(b.Nb_Rectangles, 1);
+    EXPECT_EQ(b.Rectangles[1].Nom, "bon2");
+    EXPECT_EQ(b.Nb_Oblongs, 0);
+    EXPECT_EQ(l.table.Familles[1].Nombre, 1);
+    EXPECT_EQ(l.table.Familles[2].Nombre, 1);
+    EXPECT_EQ(l.table.Familles[3].Nombre, 0);
+    EXPECT_EQ(l.table.Total, 2);
+    EXPECT_EQ(l.messages.log,
+              (std::vector<std::string>{"Feature FEAT2 ignorée : valeur numérique hors limites",
+                                        "Feature FEAT3 ignorée : valeur numérique hors limites",
+                                        "Feature FEAT4 ignorée : valeur numérique hors limites",
+                                        "Feature FEAT5 ignorée : valeur numérique hors limites"}));
+    EXPECT_TRUE(l.messages.boites.empty());
+}
+
+TEST(Relecture_Feature, seconde_lecture_remplace_la_premiere)
+{
+    Lecteur l;
+    std::string trois;
+    trois += Section(1, "TYPE1", "DIAMETRE=4\r\n");
+    trois += Section(2, "TYPE2", "LARGEUR=10\r\n");
+    trois += Section(3, "TYPE3", "RAYON=3\r\n");
+    ASSERT_EQ(l.Lit(Fichier_Feature("3", trois), "a.feat"), 0);
+    ASSERT_EQ(l.table.Total, 3);
+    ASSERT_EQ(l.Lit("[FICHIER]\r\nNbFeatures=1\r\n" + Section(1, "TYPE2", "DIAMETRE=6\r\n"),
+                    "b.feat"),
+              0);
+    const auto& b = l.bibliotheque;
+    EXPECT_EQ(b.Chemin, (l.dossier / "b.feat").string());
+    EXPECT_EQ(b.Fichier, "");
+    EXPECT_EQ(b.Commentaire, "");
+    EXPECT_EQ(b.Nb_Lus, 1);
+    EXPECT_EQ(b.Nb_Circulaires, 1);
+    EXPECT_EQ(b.Circulaires.size(), 2U);
+    EXPECT_EQ(b.Nb_Oblongs, 0);
+    EXPECT_EQ(b.Oblongs.size(), 1U);
+    EXPECT_EQ(b.Nb_Rectangles, 0);
+    EXPECT_EQ(b.Rectangles.size(), 1U);
+    EXPECT_EQ(l.table.Total, 1);
+    EXPECT_EQ(l.table.Familles[1].Nombre, 0);
+    EXPECT_EQ(l.table.Familles[2].Nombre, 1);
+    EXPECT_EQ(l.table.Familles[3].Nombre, 0);
+    EXPECT_EQ(l.table.Familles[1].Nom, "TYPE1");
+    EXPECT_EQ(l.table.Familles[2].Nom, "TYPE2");
+    EXPECT_EQ(l.table.Familles[3].Nom, "TYPE3");
+    // A file announcing nothing empties the library.
+    ASSERT_EQ(l.Lit("[FICHIER]\r\nNbFeatures=0\r\n", "c.feat"), 0);
+    EXPECT_EQ(l.bibliotheque.Nb_Lus, 0);
+    EXPECT_EQ(l.bibliotheque.Nb_Circulaires, 0);
+    EXPECT_EQ(l.bibliotheque.Circulaires.size(), 1U);
+    EXPECT_EQ(l.table.Total, 0);
+}
+
+TEST(Relecture_Feature, fichier_illisible_statut_98_rien_ne_change)
+{
+    Lecteur l;
+    ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=garde\r\nDIAMETRE=4\r\n"))),
+              0);
+    const auto chemin_lu = l.bibliotheque.Chemin;
+
+    std::filesystem::create_directory(l.dossier / "dossier.feat");
+    test::Ecrit_Fichier(l.dossier / "ferme.feat", "[FICHIER]\r\nNbFeatures=0\r\n");
+    std::filesystem::permissions(l.dossier / "ferme.feat", std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;  // root reads a file without permissions
+
+    struct Cas {
+        const char* nom;
+        std::string chemin;
+    };
+    std::vector<Cas> cas = {
+        {"chemin vide", ""},
+        {"fichier absent", (l.dossier / "absent.feat").string()},
+        {"dossier", (l.dossier / "dossier.feat").string()},
+        {"peripherique", "/dev/null"},
+    };
+    if (!root) {
+        cas.push_back({"sans permission", (l.dossier / "ferme.feat").string()});
+    }
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Table_Familles table = l.table;
+        table.Familles[200].Nom = "autre";
+        table.Familles[200].Nombre = 5;
+        EXPECT_EQ(Relecture_Feature(c.chemin, l.bibliotheque, table, l.messages), 98);
+        EXPECT_EQ(l.bibliotheque.Chemin, chemin_lu);
+        EXPECT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+        EXPECT_EQ(l.bibliotheque.Circulaires[1].Nom, "garde");
+        EXPECT_EQ(table.Total, 1);
+        EXPECT_EQ(table.Familles[1].Nombre, 1);
+        EXPECT_EQ(table.Familles[200].Nombre, 5);
+    }
+    EXPECT_TRUE(l.messages.tout.empty());
+}
+
+// Records, at each Message_Log, what the caller's library holds at that moment.
+class Messagerie_Curieuse final : public Messagerie {
+public:
+    explicit Messagerie_Curieuse(const Bibliotheque_Feature& b) : bibliotheque_(b) {}
+    std::vector<std::int16_t> lus_pendant;
+    void Ajoute_Log(std::string_view) override {}
+    void Message_Log(std::string_view) override { lus_pendant.push_back(bibliotheque_.Nb_Lus); }
+    void Boite_Message(std::string_view) override {}
+
+private:
+    const Bibliotheque_Feature& bibliotheque_;
+};
+
+TEST(Relecture_Feature, bibliotheque_remplacee_seulement_a_la_fin)
+{
+    Dossier_Temporaire dossier;
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Defaut_Familles(table);
+    Messagerie_Muette muette;
+    test::Ecrit_Fichier(dossier / "un.feat",
+                        Fichier_Feature("1", Section(1, "TYPE1", "DIAMETRE=4\r\n")));
+    ASSERT_EQ(Relecture_Feature((dossier / "un.feat").string(), bibliotheque, table, muette), 0);
+
+    // Window events run inside Message_Log: what they see must be the previous library whole.
+    test::Ecrit_Fichier(dossier / "deux.feat",
+                        Fichier_Feature("4", Section(1, "TYPE1", "DIAMETRE=4\r\n") +
+                                                 Section(2, "TYPE1", "DIAMETRE=4\r\n") +
+                                                 Section(3, "TYPE9", "") +
+                                                 Section(4, "TYPE1", "DIAMETRE=4\r\n")));
+    Messagerie_Curieuse curieuse(bibliotheque);
+    ASSERT_EQ(Relecture_Feature((dossier / "deux.feat").string(), bibliotheque, table, curieuse),
+              0);
+    EXPECT_EQ(curieuse.lus_pendant, std::vector<std::int16_t>{1});
+    EXPECT_EQ(bibliotheque.Nb_Lus, 3);
+}
+
+TEST(Relecture_Feature, entete_non_ferme_ne_deborde_pas)
+{
+    Lecteur l;
+    ASSERT_EQ(l.Lit(test::Lit_Fichier(test::Donnee("entete-non-ferme.feat"))), 0);
+    const auto& b = l.bibliotheque;
+    // FEAT1 stays a sharp rectangle: the RAYON under the broken header is not its own.
+    ASSERT_EQ(b.Nb_Rectangles, 1);
+    EXPECT_EQ(b.Rectangles[1].Rayon, 0.0);
+    EXPECT_EQ(b.Rectangles[1].Largeur, 10.0);
+    EXPECT_EQ(b.Nb_Lus, 1);
+    EXPECT_EQ(l.messages.apres_evenements,
+              std::vector<std::string>{"Type de feature non traité"});
+}
+
+TEST(Relecture_Feature, sections_et_cles_repetees)
+{
+    Lecteur l;
+    ASSERT_EQ(l.Lit(test::Lit_Fichier(test::Donnee("sections-repetees.feat"))), 0);
+    const auto& b = l.bibliotheque;
+    ASSERT_EQ(b.Nb_Circulaires, 1);
+    const auto& f = b.Circulaires[1];
+    EXPECT_EQ(f.Nom, "premier");       // first key of the first occurrence
+    EXPECT_EQ(f.Rayon, 5.0);           // DIAMETRE repeated: the first one counts
+    EXPECT_EQ(f.Hauteur, 7.0);         // only in the later [feat1]: merged in
+    EXPECT_EQ(f.Libelle, "FEAT1 (TYPE2)");
+    EXPECT_EQ(l.table.Familles[2].Nombre, 1);
+    EXPECT_EQ(b.Commentaire, "premier commentaire");
+}
+
+TEST(Relecture_Feature, octets_quelconques_et_NUL)
+{
+    std::mt19937 alea(98);
+    std::uniform_int_distribution<int> octet(0, 255);
+    std::string bruit;
+    for (int i = 0; i < 1 << 18; ++i) {
+        bruit.push_back(static_cast<char>(octet(alea)));
+    }
+    {
+        SCOPED_TRACE("bruit seul");
+        Lecteur l;
+        EXPECT_EQ(l.Lit(bruit), 0);
+        EXPECT_EQ(l.bibliotheque.Nb_Circulaires + l.bibliotheque.Nb_Oblongs +
+                      l.bibliotheque.Nb_Rectangles,
+                  l.bibliotheque.Nb_Lus);
+    }
+    {
+        SCOPED_TRACE("bruit puis sections valides");
+        Lecteur l;
+        const std::string texte =
+            bruit + "\r\n" +
+            Fichier_Feature("1", Section(1, "TYPE1", "NOM=a\0b\r\nDIAMETRE=1\0\r\n"s));
+        EXPECT_EQ(l.Lit(texte), 0);
+        ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+        EXPECT_EQ(l.bibliotheque.Circulaires[1].Nom, "a\0b"s);
+        EXPECT_EQ(l.bibliotheque.Circulaires[1].Rayon, 0.5);  // NUL ends the number
+    }
+}
+
+TEST(Relecture_Feature, gros_fichier)
+{
+    // About 50 MB: the largest count of sections a reading takes, each with a long remark that
+    // the reader never asks for.
+    const int nombre = 32767;
+    const std::string remarque(1300, 'r');
+    std::string texte = "[FICHIER]\r\nFichier=gros.feat\r\nNbFeatures=32767\r\n";
+    texte.reserve(52'000'000);
+    for (int n = 1; n <= nombre; ++n) {
+        const std::string i = std::to_string(n);
+        texte += "[FEAT" + i + "]\r\nTYPE_FEATURE=TYPE" + std::to_string(n % 3 + 1) +
+                 "\r\nNOM=F" + i + "\r\nREMARQUE=" + remarque + "\r\n";
+        switch (n % 3) {
+        case 0: texte += "DIAMETRE=" + std::to_string(n % 20 + 1) + "\r\nHAUTEUR=10\r\n"; break;
+        case 1: texte += "LONGUEUR=40\r\nLARGEUR=10\r\nRAYON=2\r\nHAUTEUR=5\r\n"; break;
+        default: texte += "LONGUEUR=30\r\nRAYON=4\r\nHAUTEUR=5\r\n"; break;
+        }
+        texte += "3D_ORI=" + i + ";0;-10\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    }
+    ASSERT_GT(texte.size(), 45'000'000U);
+    Lecteur l;
+    ASSERT_EQ(l.Lit(texte), 0);
+    const auto& b = l.bibliotheque;
+    EXPECT_EQ(b.Nb_Lus, 32767);
+    EXPECT_EQ(b.Nb_Circulaires, 10922);
+    EXPECT_EQ(b.Nb_Rectangles, 10923);
+    EXPECT_EQ(b.Nb_Oblongs, 10922);
+    EXPECT_EQ(l.table.Total, 32767);
+    EXPECT_EQ(b.Rectangles[b.Nb_Rectangles].Nom, "F32767");
+    EXPECT_EQ(b.Rectangles[b.Nb_Rectangles].Origine.X, 32767.0);
+    EXPECT_TRUE(l.messages.tout.empty());
+}
+
+struct Cas_Point {
+    std::string texte;
+    Point3D attendu;
+    std::string message;  // empty: no box
+};
+
+TEST(Lit_Point, cas)
+{
+    const Cas_Point cas[] = {
+        {"1;2;3", {1, 2, 3}, ""},
+        {"10.5;0;-3", {10.5, 0, -3}, ""},
+        {" 1 ; 2 ; 3 ", {1, 2, 3}, ""},
+        {"1;2;3;4", {1, 2, 3}, ""},
+        {"1;2;3;1e999", {1, 2, 3}, ""},
+        {";;", {0, 0, 0}, ""},
+        {"1,5;2;3", {1, 2, 3}, ""},
+        {"a;b;c", {0, 0, 0}, ""},
+        {"1;2", {0, 0, 0}, "Erreur relecture point 1;2 = <1> Tab"},
+        {"", {0, 0, 0}, "Erreur relecture point  = <-1> Tab"},
+        {"7", {0, 0, 0}, "Erreur relecture point 7 = <0> Tab"},
+        {"1;1e999;3", {0, 0, 0}, "Erreur relecture point 1;1e999;3 = <2> Tab"},
+        {"1;2;-1e999;4", {0, 0, 0}, "Erreur relecture point 1;2;-1e999;4 = <3> Tab"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        Messagerie_Enregistreuse messages;
+        const Point3D p = Lit_Point(c.texte, messages);
+        EXPECT_EQ(p, c.attendu);
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.tout.empty());
+        } else {
+            EXPECT_EQ(messages.tout, std::vector<std::string>{"boite: " + c.message});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brenvale
