@@ -23,9 +23,9 @@ public:
     // The next character that counts, or -1 at the end; does not move on.
     int Courant()
     {
-        while (position_ < texte_.size() &&
-               (texte_[position_] == ' ' || texte_[position_] == '\t' ||
-                texte_[position_] == '\n')) {
+        while (
+            position_ < texte_.size() &&
+            (texte_[position_] == ' ' || texte_[position_] == '\t' || texte_[position_] == '\n')) {
             ++position_;
         }
         return position_ < texte_.size() ? static_cast<unsigned char>(texte_[position_]) : -1;
@@ -39,10 +39,7 @@ private:
     std::size_t position_ = 0;
 };
 
-bool Est_Chiffre(int c)
-{
-    return c >= '0' && c <= '9';
-}
+bool Est_Chiffre(int c) { return c >= '0' && c <= '9'; }
 
 // Exponents are kept within this bound while they are read: far beyond any double either way,
 // and small enough that the arithmetic on them never overflows.

@@ -10,10 +10,7 @@ namespace {
 
 constexpr std::uint32_t Aucune_Section = std::numeric_limits<std::uint32_t>::max();
 
-bool Est_Blanc(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool Est_Blanc(char c) { return c == ' ' || c == '\t'; }
 
 // [debut, fin) without the blanks at either end.
 void Rogne(const std::string& octets, std::size_t& debut, std::size_t& fin)
@@ -45,10 +42,7 @@ std::uint64_t Clef_Valeur(std::uint32_t section, std::uint32_t cle)
 
 }  // namespace
 
-Profil_Ini::Profil_Ini(std::string octets) : octets_(std::move(octets))
-{
-    Indexe();
-}
+Profil_Ini::Profil_Ini(std::string octets) : octets_(std::move(octets)) { Indexe(); }
 
 void Profil_Ini::Indexe()
 {
@@ -74,13 +68,13 @@ void Profil_Ini::Indexe()
                 courante = Aucune_Section;
             } else {
                 std::size_t debut_nom = debut + 1;
-                std::size_t fin_nom = static_cast<std::size_t>(static_cast<const char*>(fermante) - ligne);
+                std::size_t fin_nom =
+                    static_cast<std::size_t>(static_cast<const char*>(fermante) - ligne);
                 Rogne(octets_, debut_nom, fin_nom);
                 Minuscules(std::string_view(ligne + debut_nom, fin_nom - debut_nom), tampon);
                 auto place = sections_.find(tampon);
                 if (place == sections_.end()) {
-                    place = sections_
-                                .emplace(tampon, static_cast<std::uint32_t>(sections_.size()))
+                    place = sections_.emplace(tampon, static_cast<std::uint32_t>(sections_.size()))
                                 .first;
                 }
                 courante = place->second;
@@ -144,8 +138,7 @@ std::string_view Profil_Ini::Valeur(std::string_view section, std::string_view c
     return std::string_view(octets_.data() + valeur->second.debut, valeur->second.longueur);
 }
 
-std::string Lit_Valeur_Ini(const Profil_Ini& profil, std::string_view section,
-                           std::string_view cle)
+std::string Lit_Valeur_Ini(const Profil_Ini& profil, std::string_view section, std::string_view cle)
 {
     return std::string(profil.Valeur(section, cle));
 }

@@ -92,7 +92,8 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages)
         std::size_t debut = 0;
         while (true) {
             const std::size_t separateur = texte.find(';', debut);
-            const std::size_t fin = separateur == std::string_view::npos ? texte.size() : separateur;
+            const std::size_t fin =
+                separateur == std::string_view::npos ? texte.size() : separateur;
             if (nombre_parts < 3) {
                 parts[static_cast<std::size_t>(nombre_parts)] = texte.substr(debut, fin - debut);
             }

@@ -13,10 +13,7 @@ namespace {
 
 const char* const Exemples[] = {"plaque-mixte.feat", "bride-percee.feat", "poche-simple.feat"};
 
-bool Nul(const Point3D& p)
-{
-    return p.X == 0.0 && p.Y == 0.0 && p.Z == 0.0;
-}
+bool Nul(const Point3D& p) { return p.X == 0.0 && p.Y == 0.0 && p.Z == 0.0; }
 
 TEST(Exemples, fichiers_windows_1252_en_CR_LF)
 {

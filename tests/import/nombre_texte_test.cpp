@@ -43,7 +43,7 @@ TEST(Lit_Nombre, regle_des_nombres)
         {"007", 7.0},
         {"1.5.3", 1.5},
         {"12abc", 12.0},
-        {"1e", 1.0},   // an exponent letter without digits is not part of the number
+        {"1e", 1.0},  // an exponent letter without digits is not part of the number
         {"1e+", 1.0},
         {"1E-x", 1.0},
         {"1ee2", 1.0},
@@ -87,8 +87,14 @@ TEST(Lit_Nombre, zero_sans_signe)
 TEST(Lit_Nombre, hors_limites_leve_une_erreur)
 {
     const char* const cas[] = {
-        "1e999",  "-1e999", "1D400", "1.8e308", "0.1e310", "1 e 9 9 9",
-        "1e99999999999999999999999999", "9e308abc",
+        "1e999",
+        "-1e999",
+        "1D400",
+        "1.8e308",
+        "0.1e310",
+        "1 e 9 9 9",
+        "1e99999999999999999999999999",
+        "9e308abc",
     };
     for (const char* texte : cas) {
         SCOPED_TRACE(texte);
@@ -131,11 +137,25 @@ struct Cas_Arrondi {
 TEST(Arrondi_Entier16, moitie_au_pair_et_bornes)
 {
     const Cas_Arrondi cas[] = {
-        {2.5, 2},         {3.5, 4},         {0.5, 0},        {1.5, 2},
-        {-2.5, -2},       {-3.5, -4},       {2.4, 2},        {2.6, 3},
-        {-0.4, 0},        {32767.0, 32767}, {32767.4, 32767}, {32767.5, 0},
-        {-32768.0, -32768}, {-32768.5, -32768}, {-32768.6, 0}, {40000.0, 0},
-        {-40000.0, 0},    {1e300, 0},       {std::numeric_limits<double>::quiet_NaN(), 0},
+        {2.5, 2},
+        {3.5, 4},
+        {0.5, 0},
+        {1.5, 2},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4, 2},
+        {2.6, 3},
+        {-0.4, 0},
+        {32767.0, 32767},
+        {32767.4, 32767},
+        {32767.5, 0},
+        {-32768.0, -32768},
+        {-32768.5, -32768},
+        {-32768.6, 0},
+        {40000.0, 0},
+        {-40000.0, 0},
+        {1e300, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.valeur);

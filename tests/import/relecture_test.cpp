@@ -63,8 +63,9 @@ void Attend_Point(const Point3D& obtenu, const Point3D& attendu)
 TEST(Relecture_Feature, trou_type_de_bout_en_bout)
 {
     Lecteur l;
-    ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=T1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"))),
-              0);
+    ASSERT_EQ(
+        l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=T1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"))),
+        0);
     const auto& b = l.bibliotheque;
     EXPECT_EQ(b.Chemin, (l.dossier / "f.feat").string());
     EXPECT_EQ(b.Fichier, "essai.feat");
@@ -97,10 +98,11 @@ TEST(Relecture_Feature, trou_type_de_bout_en_bout)
 TEST(Relecture_Feature, champs_du_trou_et_du_lamage)
 {
     Lecteur l;
-    l.Lit(Fichier_Feature("1", Section(1, "TYPE3",
-                                       "DIAMETRE=8.5\r\nDIAM_2=3\r\nHAUTEUR=12\r\nANGLE_LAMAGE=45\r\n"
-                                       "RAYON_LAMAGE=0.5\r\nDIAMETRE_LAMAGE=16\r\nPROF_LAMAGE=4\r\n"
-                                       "LONGUEUR=99\r\nLARGEUR=99\r\nRAYON=99\r\n")));
+    l.Lit(
+        Fichier_Feature("1", Section(1, "TYPE3",
+                                     "DIAMETRE=8.5\r\nDIAM_2=3\r\nHAUTEUR=12\r\nANGLE_LAMAGE=45\r\n"
+                                     "RAYON_LAMAGE=0.5\r\nDIAMETRE_LAMAGE=16\r\nPROF_LAMAGE=4\r\n"
+                                     "LONGUEUR=99\r\nLARGEUR=99\r\nRAYON=99\r\n")));
     ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 1);
     const auto& f = l.bibliotheque.Circulaires[1];
     EXPECT_EQ(f.Rayon, 4.25);
@@ -137,7 +139,8 @@ TEST(Relecture_Feature, classement_par_dimensions)
         {"sans rayon : angles vifs", "TYPE3", "LARGEUR=10\r\n", Genre::Rectangle, 10, 0},
         {"rayon au-dela de la demi-largeur", "TYPE1", "RAYON=6\r\nLARGEUR=10\r\n", Genre::Oblong,
          10, 0},
-        {"rayon egal a la demi-largeur", "TYPE1", "RAYON=5\r\nLARGEUR=10\r\n", Genre::Oblong, 10, 0},
+        {"rayon egal a la demi-largeur", "TYPE1", "RAYON=5\r\nLARGEUR=10\r\n", Genre::Oblong, 10,
+         0},
         {"diametre negatif sans largeur par defaut", "TYPE1",
          "DIAMETRE=-4\r\nLARGEUR=0\r\nRAYON=0\r\n", Genre::Oblong, 0, 0},
         {"diametre negatif et rayon", "TYPE1", "DIAMETRE=-4\r\nRAYON=3\r\n", Genre::Oblong, 0, 0},
@@ -150,31 +153,31 @@ TEST(Relecture_Feature, classement_par_dimensions)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         Lecteur l;
-        ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, c.type, "LONGUEUR=30\r\nHAUTEUR=7\r\n" +
-                                                                  c.corps))),
+        ASSERT_EQ(l.Lit(Fichier_Feature(
+                      "1", Section(1, c.type, "LONGUEUR=30\r\nHAUTEUR=7\r\n" + c.corps))),
                   0);
         const auto& b = l.bibliotheque;
         EXPECT_EQ(b.Nb_Lus, 1);
         EXPECT_EQ(b.Nb_Circulaires + b.Nb_Oblongs + b.Nb_Rectangles, 1);
         switch (c.genre) {
-        case Genre::Circulaire:
-            ASSERT_EQ(b.Nb_Circulaires, 1);
-            EXPECT_EQ(b.Circulaires[1].Rayon, c.rayon);
-            EXPECT_EQ(b.Circulaires[1].Hauteur, 7.0);
-            break;
-        case Genre::Rectangle:
-            ASSERT_EQ(b.Nb_Rectangles, 1);
-            EXPECT_EQ(b.Rectangles[1].Largeur, c.largeur);
-            EXPECT_EQ(b.Rectangles[1].Rayon, c.rayon);
-            EXPECT_EQ(b.Rectangles[1].Longueur, 30.0);
-            EXPECT_EQ(b.Rectangles[1].Hauteur, 7.0);
-            break;
-        case Genre::Oblong:
-            ASSERT_EQ(b.Nb_Oblongs, 1);
-            EXPECT_EQ(b.Oblongs[1].Largeur, c.largeur);
-            EXPECT_EQ(b.Oblongs[1].Longueur, 30.0);
-            EXPECT_EQ(b.Oblongs[1].Hauteur, 7.0);
-            break;
+            case Genre::Circulaire:
+                ASSERT_EQ(b.Nb_Circulaires, 1);
+                EXPECT_EQ(b.Circulaires[1].Rayon, c.rayon);
+                EXPECT_EQ(b.Circulaires[1].Hauteur, 7.0);
+                break;
+            case Genre::Rectangle:
+                ASSERT_EQ(b.Nb_Rectangles, 1);
+                EXPECT_EQ(b.Rectangles[1].Largeur, c.largeur);
+                EXPECT_EQ(b.Rectangles[1].Rayon, c.rayon);
+                EXPECT_EQ(b.Rectangles[1].Longueur, 30.0);
+                EXPECT_EQ(b.Rectangles[1].Hauteur, 7.0);
+                break;
+            case Genre::Oblong:
+                ASSERT_EQ(b.Nb_Oblongs, 1);
+                EXPECT_EQ(b.Oblongs[1].Largeur, c.largeur);
+                EXPECT_EQ(b.Oblongs[1].Longueur, 30.0);
+                EXPECT_EQ(b.Oblongs[1].Hauteur, 7.0);
+                break;
         }
         const int rang = c.type.back() - '0';
         EXPECT_EQ(l.table.Familles[static_cast<std::size_t>(rang)].Nombre, 1);
@@ -217,20 +220,42 @@ TEST(Relecture_Feature, repere_du_feature)
 {
     const double r = 1.0 / std::sqrt(2.0);
     const Cas_Repere cas[] = {
-        {"D (1,0,0) et N (0,0,1)", "3D_ORI=0;0;0\r\n3D_NOR=0;0;1\r\n3D_DIR=1;0;0\r\n", {0, 0, 0},
-         {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"D (1,0,0) et N (0,0,1)",
+         "3D_ORI=0;0;0\r\n3D_NOR=0;0;1\r\n3D_DIR=1;0;0\r\n",
+         {0, 0, 0},
+         {0, -1, 0},
+         {1, 0, 0},
+         {0, 0, -1}},
         {"axes ramenes a l'unite, origine telle quelle",
-         "3D_ORI=10;-20;30.5\r\n3D_NOR=0;0;-5\r\n3D_DIR=0;-2;0\r\n", {10, -20, 30.5}, {1, 0, 0},
-         {0, -1, 0}, {0, 0, 1}},
-        {"face inclinee", "3D_ORI=1;2;3\r\n3D_NOR=0;-0.7071;-0.7071\r\n3D_DIR=1;0;0\r\n",
-         {1, 2, 3}, {0, r, -r}, {1, 0, 0}, {0, r, r}},
-        {"DIR parallele a NOR : Axe_X nul", "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;2\r\n",
-         {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}},
+         "3D_ORI=10;-20;30.5\r\n3D_NOR=0;0;-5\r\n3D_DIR=0;-2;0\r\n",
+         {10, -20, 30.5},
+         {1, 0, 0},
+         {0, -1, 0},
+         {0, 0, 1}},
+        {"face inclinee",
+         "3D_ORI=1;2;3\r\n3D_NOR=0;-0.7071;-0.7071\r\n3D_DIR=1;0;0\r\n",
+         {1, 2, 3},
+         {0, r, -r},
+         {1, 0, 0},
+         {0, r, r}},
+        {"DIR parallele a NOR : Axe_X nul",
+         "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;2\r\n",
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         {0, 0, 1}},
         {"DIR non perpendiculaire garde son angle",
-         "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;1\r\n", {0, 0, 0}, {1, 0, 0},
-         {0, -r, r}, {0, 0, 1}},
-        {"ORI a quatre parties", "3D_ORI=1;2;3;4\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n",
-         {1, 2, 3}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+         "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;1\r\n",
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, -r, r},
+         {0, 0, 1}},
+        {"ORI a quatre parties",
+         "3D_ORI=1;2;3;4\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n",
+         {1, 2, 3},
+         {1, 0, 0},
+         {0, -1, 0},
+         {0, 0, 1}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -253,10 +278,9 @@ TEST(Relecture_Feature, points_illisibles_une_boite_chacun_dans_l_ordre)
     l.Lit(Fichier_Feature("2", "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=4\r\n" +
                                    Section(2, "TYPE1", "DIAMETRE=4\r\n3D_ORI=1;2\r\n")));
     EXPECT_EQ(l.messages.boites,
-              (std::vector<std::string>{"Erreur relecture point  = <-1> Tab",
-                                        "Erreur relecture point  = <-1> Tab",
-                                        "Erreur relecture point  = <-1> Tab",
-                                        "Erreur relecture point 1;2 = <1> Tab"}));
+              (std::vector<std::string>{
+                  "Erreur relecture point  = <-1> Tab", "Erreur relecture point  = <-1> Tab",
+                  "Erreur relecture point  = <-1> Tab", "Erreur relecture point 1;2 = <1> Tab"}));
     // The features are still stored, with zero points where the text could not be read.
     ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 2);
     Attend_Point(l.bibliotheque.Circulaires[1].Axe_Z, {0, 0, 0});
@@ -274,15 +298,18 @@ struct Cas_Type {
 TEST(Relecture_Feature, types_non_traites)
 {
     const Cas_Type cas[] = {
-        {"casse comptee", Section(1, "type1", "DIAMETRE=4\r\n"),
+        {"casse comptee",
+         Section(1, "type1", "DIAMETRE=4\r\n"),
          {"Type de feature non traitétype1"}},
-        {"famille inconnue", Section(1, "TYPE4", "DIAMETRE=4\r\n"),
+        {"famille inconnue",
+         Section(1, "TYPE4", "DIAMETRE=4\r\n"),
          {"Type de feature non traitéTYPE4"}},
         {"type vide", Section(1, "", "DIAMETRE=4\r\n"), {"Type de feature non traité"}},
         {"section absente", "", {"Type de feature non traité"}},
         {"cle absente", "[FEAT1]\r\nDIAMETRE=4\r\n", {"Type de feature non traité"}},
         {"blancs et guillemets retires avant la comparaison",
-         "[FEAT1]\r\nTYPE_FEATURE = \"TYPE1\" \r\nDIAMETRE=4\r\n", {}},
+         "[FEAT1]\r\nTYPE_FEATURE = \"TYPE1\" \r\nDIAMETRE=4\r\n",
+         {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -298,8 +325,8 @@ TEST(Relecture_Feature, types_non_traites)
 TEST(Relecture_Feature, nb_features_plus_grand_que_les_sections)
 {
     Lecteur l;
-    l.Lit(Fichier_Feature("5", Section(1, "TYPE1", "DIAMETRE=4\r\n") +
-                                   Section(2, "TYPE2", "DIAMETRE=4\r\n")));
+    l.Lit(Fichier_Feature(
+        "5", Section(1, "TYPE1", "DIAMETRE=4\r\n") + Section(2, "TYPE2", "DIAMETRE=4\r\n")));
     EXPECT_EQ(l.bibliotheque.Nb_Lus, 2);
     EXPECT_EQ(l.messages.apres_evenements,
               std::vector<std::string>(3, "Type de feature non traité"));
@@ -317,8 +344,8 @@ TEST(Relecture_Feature, nombre_de_sections_lues)
         quatre += Section(n, "TYPE1", "DIAMETRE=4\r\n");
     }
     const Cas_Nb cas[] = {
-        {"2.5", 2}, {"3.5", 4}, {"4", 4},     {"0", 0},     {"-3", 0},   {"40000", 0},
-        {"1e999", 0}, {"abc", 0}, {"", 0},    {nullptr, 0}, {" 2 ", 2},  {"1,9", 1},
+        {"2.5", 2},   {"3.5", 4}, {"4", 4}, {"0", 0},     {"-3", 0},  {"40000", 0},
+        {"1e999", 0}, {"abc", 0}, {"", 0},  {nullptr, 0}, {" 2 ", 2}, {"1,9", 1},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte == nullptr ? "(absent)" : c.texte);
@@ -338,8 +365,9 @@ TEST(Relecture_Feature, textes_gardes_octet_pour_octet)
 {
     Lecteur l;
     const std::string nom_300(300, 'N');
-    l.Lit(Fichier_Feature("2", Section(1, "TYPE1", "NOM=" + nom_300 + "\r\nDIAMETRE=4\r\n") +
-                                   Section(2, "TYPE1", "NOM=Per\xe7\x61ge \xe0 \"60\xb0\"\r\nDIAMETRE=4\r\n")));
+    l.Lit(Fichier_Feature(
+        "2", Section(1, "TYPE1", "NOM=" + nom_300 + "\r\nDIAMETRE=4\r\n") +
+                 Section(2, "TYPE1", "NOM=Per\xe7\x61ge \xe0 \"60\xb0\"\r\nDIAMETRE=4\r\n")));
     ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 2);
     EXPECT_EQ(l.bibliotheque.Circulaires[1].Nom, std::string(254, 'N'));
     EXPECT_EQ(l.bibliotheque.Circulaires[2].Nom, "Per\xe7\x61ge \xe0 \"60\xb0\"");
@@ -385,9 +413,9 @@ TEST(Relecture_Feature, seconde_lecture_remplace_la_premiere)
     trois += Section(3, "TYPE3", "RAYON=3\r\n");
     ASSERT_EQ(l.Lit(Fichier_Feature("3", trois), "a.feat"), 0);
     ASSERT_EQ(l.table.Total, 3);
-    ASSERT_EQ(l.Lit("[FICHIER]\r\nNbFeatures=1\r\n" + Section(1, "TYPE2", "DIAMETRE=6\r\n"),
-                    "b.feat"),
-              0);
+    ASSERT_EQ(
+        l.Lit("[FICHIER]\r\nNbFeatures=1\r\n" + Section(1, "TYPE2", "DIAMETRE=6\r\n"), "b.feat"),
+        0);
     const auto& b = l.bibliotheque;
     EXPECT_EQ(b.Chemin, (l.dossier / "b.feat").string());
     EXPECT_EQ(b.Fichier, "");
@@ -417,8 +445,7 @@ TEST(Relecture_Feature, seconde_lecture_remplace_la_premiere)
 TEST(Relecture_Feature, fichier_illisible_statut_98_rien_ne_change)
 {
     Lecteur l;
-    ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=garde\r\nDIAMETRE=4\r\n"))),
-              0);
+    ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=garde\r\nDIAMETRE=4\r\n"))), 0);
     const auto chemin_lu = l.bibliotheque.Chemin;
 
     std::filesystem::create_directory(l.dossier / "dossier.feat");
@@ -480,11 +507,11 @@ TEST(Relecture_Feature, bibliotheque_remplacee_seulement_a_la_fin)
     ASSERT_EQ(Relecture_Feature((dossier / "un.feat").string(), bibliotheque, table, muette), 0);
 
     // Window events run inside Message_Log: what they see must be the previous library whole.
-    test::Ecrit_Fichier(dossier / "deux.feat",
-                        Fichier_Feature("4", Section(1, "TYPE1", "DIAMETRE=4\r\n") +
-                                                 Section(2, "TYPE1", "DIAMETRE=4\r\n") +
-                                                 Section(3, "TYPE9", "") +
-                                                 Section(4, "TYPE1", "DIAMETRE=4\r\n")));
+    test::Ecrit_Fichier(
+        dossier / "deux.feat",
+        Fichier_Feature("4", Section(1, "TYPE1", "DIAMETRE=4\r\n") +
+                                 Section(2, "TYPE1", "DIAMETRE=4\r\n") + Section(3, "TYPE9", "") +
+                                 Section(4, "TYPE1", "DIAMETRE=4\r\n")));
     Messagerie_Curieuse curieuse(bibliotheque);
     ASSERT_EQ(Relecture_Feature((dossier / "deux.feat").string(), bibliotheque, table, curieuse),
               0);
@@ -502,8 +529,7 @@ TEST(Relecture_Feature, entete_non_ferme_ne_deborde_pas)
     EXPECT_EQ(b.Rectangles[1].Rayon, 0.0);
     EXPECT_EQ(b.Rectangles[1].Largeur, 10.0);
     EXPECT_EQ(b.Nb_Lus, 1);
-    EXPECT_EQ(l.messages.apres_evenements,
-              std::vector<std::string>{"Type de feature non traité"});
+    EXPECT_EQ(l.messages.apres_evenements, std::vector<std::string>{"Type de feature non traité"});
 }
 
 TEST(Relecture_Feature, sections_et_cles_repetees)
@@ -513,9 +539,9 @@ TEST(Relecture_Feature, sections_et_cles_repetees)
     const auto& b = l.bibliotheque;
     ASSERT_EQ(b.Nb_Circulaires, 1);
     const auto& f = b.Circulaires[1];
-    EXPECT_EQ(f.Nom, "premier");       // first key of the first occurrence
-    EXPECT_EQ(f.Rayon, 5.0);           // DIAMETRE repeated: the first one counts
-    EXPECT_EQ(f.Hauteur, 7.0);         // only in the later [feat1]: merged in
+    EXPECT_EQ(f.Nom, "premier");  // first key of the first occurrence
+    EXPECT_EQ(f.Rayon, 5.0);      // DIAMETRE repeated: the first one counts
+    EXPECT_EQ(f.Hauteur, 7.0);    // only in the later [feat1]: merged in
     EXPECT_EQ(f.Libelle, "FEAT1 (TYPE2)");
     EXPECT_EQ(l.table.Familles[2].Nombre, 1);
     EXPECT_EQ(b.Commentaire, "premier commentaire");
@@ -560,12 +586,18 @@ TEST(Relecture_Feature, gros_fichier)
     texte.reserve(52'000'000);
     for (int n = 1; n <= nombre; ++n) {
         const std::string i = std::to_string(n);
-        texte += "[FEAT" + i + "]\r\nTYPE_FEATURE=TYPE" + std::to_string(n % 3 + 1) +
-                 "\r\nNOM=F" + i + "\r\nREMARQUE=" + remarque + "\r\n";
+        texte += "[FEAT" + i + "]\r\nTYPE_FEATURE=TYPE" + std::to_string(n % 3 + 1) + "\r\nNOM=F" +
+                 i + "\r\nREMARQUE=" + remarque + "\r\n";
         switch (n % 3) {
-        case 0: texte += "DIAMETRE=" + std::to_string(n % 20 + 1) + "\r\nHAUTEUR=10\r\n"; break;
-        case 1: texte += "LONGUEUR=40\r\nLARGEUR=10\r\nRAYON=2\r\nHAUTEUR=5\r\n"; break;
-        default: texte += "LONGUEUR=30\r\nRAYON=4\r\nHAUTEUR=5\r\n"; break;
+            case 0:
+                texte += "DIAMETRE=" + std::to_string(n % 20 + 1) + "\r\nHAUTEUR=10\r\n";
+                break;
+            case 1:
+                texte += "LONGUEUR=40\r\nLARGEUR=10\r\nRAYON=2\r\nHAUTEUR=5\r\n";
+                break;
+            default:
+                texte += "LONGUEUR=30\r\nRAYON=4\r\nHAUTEUR=5\r\n";
+                break;
         }
         texte += "3D_ORI=" + i + ";0;-10\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
     }
