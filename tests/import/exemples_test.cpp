@@ -122,12 +122,23 @@ TEST(Exemples, plaque_mixte_montre_chaque_forme)
     EXPECT_GT(fond_perce, 0);
     EXPECT_GT(sans_fond, 0);
     EXPECT_GT(incline, 0);
-    EXPECT_GT(b.Nb_Oblongs, 0);
     EXPECT_GT(rectangles_arrondis, 0);
     EXPECT_GT(rectangles_vifs, 0);
     for (int famille = 1; famille <= 3; ++famille) {
         EXPECT_GT(table.Familles[famille].Nombre, 0);
     }
+
+    // The names say what each feature is meant to be (T hole, O slot, P pocket): the dimensions
+    // must make the reader agree, or the plate shows pockets where slots were drawn.
+    const auto genre_voulu = [](const Feature_Commune& f, char lettre) {
+        SCOPED_TRACE(f.Libelle);
+        EXPECT_EQ(f.Nom.substr(0, 1), std::string(1, lettre));
+    };
+    for (int i = 1; i <= b.Nb_Circulaires; ++i) genre_voulu(b.Circulaires[i], 'T');
+    for (int i = 1; i <= b.Nb_Oblongs; ++i) genre_voulu(b.Oblongs[i], 'O');
+    for (int i = 1; i <= b.Nb_Rectangles; ++i) genre_voulu(b.Rectangles[i], 'P');
+    EXPECT_GT(b.Nb_Oblongs, 1);
+    EXPECT_GT(b.Nb_Rectangles, 1);
 }
 
 }  // namespace
