@@ -1,0 +1,32 @@
+# Installation of the desktop program and its Debian package.
+# Included from src/shell/CMakeLists.txt, so that it exists only when the window is built.
+# brenvale-convert installs itself from src/cli; the package takes every install rule.
+
+set(_paquet ${PROJECT_SOURCE_DIR}/src/shell/paquet)
+
+install(TARGETS brenvale RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${_paquet}/brenvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# ".feat" files become application/x-brenvale-feature, which the desktop entry opens.
+install(FILES ${_paquet}/brenvale-feature.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${_paquet}/brenvale.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+set(CPACK_PACKAGE_NAME brenvale)
+set(CPACK_PACKAGE_VENDOR "Brenvale")
+set(CPACK_PACKAGE_CONTACT "Brenvale maintainers <maintainers@brenvale.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Convertisseur de fichiers FEATURE en IGES 5.1")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Brenvale reads FEATURE files (holes, oblong slots and rounded rectangular pockets, each placed\n\
+in space by its own frame) and writes IGES 5.1 files of curves, surfaces, trimmed faces and notes.\n\
+It comes as a Qt window (brenvale) and a command-line converter (brenvale-convert).")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Qt's libraries and the C++ runtime, as dpkg-shlibdeps finds them in the binaries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The desktop's menus and file associations pick up the new files through the dpkg triggers of
+# shared-mime-info and desktop-file-utils; the package needs no scripts of its own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
+include(CPack)

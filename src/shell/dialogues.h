@@ -1,0 +1,36 @@
+// Everything that waits on the user in a modal window goes through this interface, so that tests
+// can answer in place of a person.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace brenvale::shell {
+
+class Dialogues {
+public:
+    virtual ~Dialogues() = default;
+    // Asks for an existing file to read; `filtre` in Qt's form ("Fichier FEATURE (*.feat)").
+    // Returns the empty text when the user cancels.
+    virtual QString ouvrir_fichier(QWidget* parent, const QString& filtre) = 0;
+    // Asks for a file to write; returns the empty text when the user cancels.
+    virtual QString enregistrer_fichier(QWidget* parent, const QString& filtre) = 0;
+    // Shows `texte` in a message box and returns once the user has closed it.
+    virtual void message(QWidget* parent, const QString& texte) = 0;
+};
+
+// The real dialogs: Qt's file dialogs and a message box from Cree_Boite_Message.
+class Dialogues_Qt final : public Dialogues {
+public:
+    QString ouvrir_fichier(QWidget* parent, const QString& filtre) override;
+    QString enregistrer_fichier(QWidget* parent, const QString& filtre) override;
+    void message(QWidget* parent, const QString& texte) override;
+};
+
+// The system's message box: `texte`, one OK button, no icon, the application title as caption.
+std::unique_ptr<QMessageBox> Cree_Boite_Message(QWidget* parent, const QString& texte);
+
+}  // namespace brenvale::shell

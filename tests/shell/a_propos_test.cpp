@@ -1,0 +1,56 @@
+// The about box's texts, size and look.
+#include <QLabel>
+#include <QTest>
+
+#include "a_propos.h"
+
+using brenvale::shell::frmAbout;
+
+class A_Propos_Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textes_et_taille() {
+        frmAbout boite;
+        QCOMPARE(boite.windowTitle(), QStringLiteral("A propos Brenvale V0.3.0"));
+        QCOMPARE(boite.lblVersion->text(), QStringLiteral("Version 0.3.0"));
+        QCOMPARE(boite.lblTitle->text(), QStringLiteral("Brenvale V0.3.0"));
+        QVERIFY(boite.lblTitle->font().bold() && boite.lblTitle->font().italic());
+        QCOMPARE(boite.size(), QSize(467, 299));
+        QCOMPARE(boite.minimumSize(), boite.maximumSize());
+        QVERIFY(!boite.isModal());
+        QVERIFY(!(boite.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(boite.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(boite.testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(!boite.Image1->pixmap().isNull());
+    }
+
+    void garantie_lisible() {
+        frmAbout boite;
+        const QString texte = boite.Warranty->text();
+        QVERIFY2(texte.size() > 800 && texte.size() < 1200, qPrintable(QString::number(texte.size())));
+        QVERIFY(texte.contains(QStringLiteral("no warranty")));
+        QVERIFY(QFontInfo(boite.Warranty->font()).fixedPitch());
+        QVERIFY(boite.Warranty->wordWrap());
+        // The whole text fits the designed frame.
+        const QRect place = boite.Warranty->contentsRect().adjusted(4, 4, -4, -4);
+        const QRect besoin = QFontMetrics(boite.Warranty->font()).boundingRect(place, Qt::TextWordWrap, texte);
+        QVERIFY2(besoin.height() <= place.height(), qPrintable(QStringLiteral("%1 > %2").arg(besoin.height()).arg(place.height())));
+    }
+
+    // The engraved rule: grey over white at the height of the designed lines.
+    void filet_grave() {
+        frmAbout boite;
+        const QImage image = boite.grab().toImage();
+        const qreal echelle = image.devicePixelRatio();
+        const auto pixel = [&](int x, int y) {
+            return image.pixelColor(static_cast<int>(x * echelle), static_cast<int>(y * echelle));
+        };
+        QCOMPARE(pixel(200, 48), QColor(128, 128, 128));
+        QCOMPARE(pixel(200, 49), QColor(Qt::white));
+        QCOMPARE(pixel(4, 48), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(A_Propos_Test)
+#include "a_propos_test.moc"
