@@ -13,6 +13,7 @@
 #include "import/bibliotheque.h"
 #include "import/messagerie.h"
 #include "import/relecture.h"
+#include "import/texte_affichable.h"
 
 namespace brenvale {
 namespace {
@@ -37,9 +38,9 @@ constexpr std::string_view Usage =
 class Messagerie_Console final : public Messagerie {
 public:
     Messagerie_Console(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
-    void Ajoute_Log(std::string_view texte) override { sortie_ << texte << '\n'; }
-    void Message_Log(std::string_view texte) override { sortie_ << texte << '\n'; }
-    void Boite_Message(std::string_view texte) override { erreurs_ << texte << '\n'; }
+    void Ajoute_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
+    void Message_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
+    void Boite_Message(std::string_view texte) override { erreurs_ << Texte_Affichable(texte) << '\n'; }
 
 private:
     std::ostream& sortie_;
@@ -175,7 +176,7 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
     for (int rangee = 1; rangee <= 4; ++rangee) {
         const Famille& famille = table.Familles[rangee];
         if (!famille.Nom.empty()) {
-            sortie << famille.Nom << " -> " << famille.Nombre << " Feature(s)\n";
+            sortie << Texte_Affichable(famille.Nom) << " -> " << famille.Nombre << " Feature(s)\n";
         }
     }
     sortie << "Enregistrements : " << bibliotheque.Nb_Circulaires << " Circulaire(s), "

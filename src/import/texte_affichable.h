@@ -1,0 +1,14 @@
+// Texts shown to people mix the system's own messages (UTF-8) with values from FEATURE files
+// (Windows-1252 bytes). This turns such a mix into valid UTF-8 for display.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brenvale {
+
+// Valid UTF-8 sequences pass unchanged; every other byte is read as Windows-1252 and re-encoded
+// (the five bytes that code page leaves undefined become U+FFFD). ASCII is unchanged.
+std::string Texte_Affichable(std::string_view octets);
+
+}  // namespace brenvale

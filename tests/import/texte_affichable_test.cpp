@@ -1,0 +1,33 @@
+#include "import/texte_affichable.h"
+
+#include <gtest/gtest.h>
+
+namespace brenvale {
+namespace {
+
+TEST(TexteAffichable, MixesUtf8AndWindows1252)
+{
+    struct Cas {
+        std::string entree;
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        {"Relecture : plaque.feat", "Relecture : plaque.feat"},
+        // The system's own UTF-8 text stays as it is.
+        {"Type de feature non trait\xC3\xA9", "Type de feature non trait\xC3\xA9"},
+        // A value read from a file: "é" and "€" in Windows-1252.
+        {"Type de feature non trait\xC3\xA9TYP\xE9", "Type de feature non trait\xC3\xA9TYP\xC3\xA9"},
+        {"\x80", "\xE2\x82\xAC"},
+        // Bytes the code page leaves undefined, a truncated sequence, an overlong form.
+        {"\x81", "\xEF\xBF\xBD"},
+        {"a\xC3", "a\xC3\x83"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {std::string("nul\0x", 5), std::string("nul\0x", 5)},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.attendu, Texte_Affichable(c.entree)) << c.entree;
+    }
+}
+
+}  // namespace
+}  // namespace brenvale
