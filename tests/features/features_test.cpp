@@ -429,6 +429,47 @@ TEST(EcritureCirculaire, FilletFrameOnATiltedFrame)
     Attend_Point({2, 0, 0}, arc.Points[2]);
 }
 
+// 3D_DIR not perpendicular to 3D_NOR: the reader keeps their angle, so Axe_Y and Axe_Z are not
+// perpendicular. Nothing fails; the points stay where the frame puts them.
+TEST(RepereNonOrthogonal, WrittenAsComputed)
+{
+    const Point3D n{0, 0, -1};
+    const Point3D d = Normalise({0, -1, 1});  // 45 degrees from the depth axis
+    const auto place = [&](auto f) {
+        f.Origine = {1, 2, 3};
+        f.Axe_Z = Normalise(Ajoute_Multiple({}, n, -1));
+        f.Axe_Y = d;
+        f.Axe_X = Normalise(Produit_Vectoriel(d, n));
+        return f;
+    };
+    {
+        SCOPED_TRACE("trou a conge");
+        Emetteur_Enregistreur sortie(Premier);
+        ASSERT_NO_THROW(Ecriture_Circulaire(sortie, place(Trou(0, 2)), "."));
+        ASSERT_EQ(11u, sortie.entites.size());
+        // The fillet frame is built from X and Z alone, which stay perpendicular.
+        EXPECT_NEAR(1.0, Determinant(sortie.Par_DE(Premier + 8).Rotation), Tol);
+        Attend_Point({0, -2, 0}, sortie.Par_DE(Premier + 10).Points[1]);
+        Attend_Point({2, 0, 0}, sortie.Par_DE(Premier + 10).Points[2]);
+        Attend_Point({5, 0, 0}, sortie.Par_DE(Premier + 14).Points[1]);
+    }
+    {
+        SCOPED_TRACE("oblong");
+        Emetteur_Enregistreur sortie(Premier);
+        ASSERT_NO_THROW(Ecriture_Oblong(sortie, place(Oblong(40, 10, 8)), "."));
+        ASSERT_EQ(13u, sortie.entites.size());
+        // Half circles in their own matrices, whose third column (Z) is not perpendicular to
+        // the first (Y): the matrices are not rotations.
+        for (const int arc : {8, 14}) {
+            Attend_Point({5, 0, 0}, sortie.Par_DE(Premier + arc).Points[1]);
+            Attend_Point({-5, 0, 0}, sortie.Par_DE(Premier + arc).Points[2]);
+            const auto& repere = sortie.Par_DE(sortie.Par_DE(Premier + arc).Attributs.Matrice);
+            EXPECT_LT(std::abs(Determinant(repere.Rotation)), 0.99);
+        }
+        EXPECT_THAT(sortie.Renvois_Casses(), IsEmpty());
+    }
+}
+
 TEST(EcritureCirculaire, DegenerateFrameThrowsAfterTheFeatureFrame)
 {
     Feature_Circulaire f = Trou();
