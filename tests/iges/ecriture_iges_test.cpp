@@ -1,0 +1,351 @@
+// The output object and the assembly of whole files: exact records, log lines, temporary files,
+// and what a failure leaves behind.
+#include "iges/ecriture_iges.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "iges/sortie_iges.h"
+#include "support/iges_structure.h"
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Analyse_Fichier_IGES;
+using test::Lit_Fichier;
+
+Feature_Circulaire Trou(int i)
+{
+    Feature_Circulaire f;
+    f.Nom = "TROU" + std::to_string(i);
+    f.Libelle = "FEAT" + std::to_string(i) + " (TYPE1)";
+    f.Origine = {10.0 * i, 5, 0};
+    f.Axe_X = {1, 0, 0};
+    f.Axe_Y = {0, -1, 0};
+    f.Axe_Z = {0, 0, 1};
+    f.Rayon = 5;
+    f.Hauteur = 20;
+    return f;
+}
+
+Bibliotheque_Feature Bibliotheque(int nb_trous, bool autres_genres = false)
+{
+    Bibliotheque_Feature b;
+    b.Chemin = "/donnees/plaque.feat";
+    b.Circulaires.resize(static_cast<std::size_t>(nb_trous) + 1);
+    for (int i = 1; i <= nb_trous; ++i) {
+        b.Circulaires[static_cast<std::size_t>(i)] = Trou(i);
+    }
+    b.Nb_Circulaires = static_cast<std::int16_t>(nb_trous);
+    if (autres_genres) {
+        auto lamage = Trou(90);
+        lamage.Rayon_2 = 2;
+        lamage.Rayon_Lamage = 1;
+        b.Circulaires.push_back(lamage);
+        ++b.Nb_Circulaires;
+
+        Feature_Oblong o;
+        o.Nom = "RAINURE";
+        o.Libelle = "FEAT91 (TYPE2)";
+        o.Origine = {0, 50, 0};
+        o.Axe_X = {1, 0, 0};
+        o.Axe_Y = {0, -1, 0};
+        o.Axe_Z = {0, 0, 1};
+        o.Longueur = 30;
+        o.Largeur = 10;
+        o.Hauteur = 5;
+        b.Oblongs = {Feature_Oblong{}, o};
+        b.Nb_Oblongs = 1;
+
+        Feature_Rectangle r;
+        r.Nom = "POCHE";
+        r.Libelle = "FEAT92 (TYPE3)";
+        r.Origine = {0, 100, 0};
+        r.Axe_X = {0, 1, 0};
+        r.Axe_Y = {1, 0, 0};
+        r.Axe_Z = {0, 0, 1};
+        r.Longueur = 40;
+        r.Largeur = 20;
+        r.Hauteur = 5;
+        r.Rayon = 3;
+        b.Rectangles = {Feature_Rectangle{}, r};
+        b.Nb_Rectangles = 1;
+    }
+    return b;
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> Contenu(const fs::path& dossier)
+{
+    std::vector<std::string> noms;
+    for (const auto& e : fs::directory_iterator(dossier)) {
+        noms.push_back(e.path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+std::vector<std::string> Lignes(const std::string& octets)
+{
+    std::vector<std::string> lignes;
+    std::size_t debut = 0;
+    while (debut < octets.size()) {
+        const auto fin = octets.find("\r\n", debut);
+        lignes.push_back(octets.substr(debut, fin - debut));
+        debut = fin + 2;
+    }
+    return lignes;
+}
+
+class Ecriture : public ::testing::Test {
+protected:
+    test::Dossier_Temporaire dossier;
+    test::Messagerie_Enregistreuse messages;
+    Reglages_Regionaux reglages{",", "18/02/2003 12:23:54"};
+
+    std::string Chemin(const char* nom = "plaque.igs") const { return (dossier / nom).string(); }
+};
+
+TEST_F(Ecriture, SortieIGES_NumeroteLesEntitesEtEcritUneFoisPourToutes)
+{
+    const auto chemin = Chemin();
+    {
+        Sortie_IGES sortie(chemin);
+        EXPECT_EQ(sortie.Point({0, 0, 0}, {}), 1);
+        EXPECT_EQ(sortie.Compteur_P(), 2);
+        EXPECT_EQ(sortie.Note("R12-8", {1, 2, 3}, {}), 3);
+        EXPECT_EQ(sortie.Compteur_P(), 4);
+        EXPECT_EQ(sortie.Compteur_D(), 5);
+        // Nothing reaches the files before the buffer fills or the output closes.
+        EXPECT_EQ(fs::file_size(sortie.Chemin_P()), 0u);
+        sortie.Ferme();
+        const auto d = Lignes(Lit_Fichier(sortie.Chemin_D()));
+        const auto p = Lignes(Lit_Fichier(sortie.Chemin_P()));
+        ASSERT_EQ(d.size(), 4u);
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(d[0].substr(0, 16), "     116       1");
+        EXPECT_EQ(d[2].substr(0, 16), "     212       2");
+        EXPECT_EQ(d[3].substr(24, 8), "       2") << "the note's line count";
+        EXPECT_EQ(p[0].substr(64), "       1P0000001");
+        EXPECT_EQ(p[1].substr(64), "       3P0000002");
+        EXPECT_EQ(p[2].substr(0, 8), "0,0;    ");
+        EXPECT_EQ(p[2].substr(64), "       3P0000003");
+    }
+    EXPECT_TRUE(Contenu(dossier.chemin()).empty()) << "the output object removes its files";
+}
+
+TEST_F(Ecriture, BibliothequeVide_DixEnregistrementsExacts)
+{
+    const auto chemin = Chemin();
+    const auto cr = Ecriture_IGES(chemin, Bibliotheque_Feature{}, messages, reglages);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    EXPECT_EQ(cr.Cause, "");
+    EXPECT_EQ(cr.Nb_D, 2);
+    EXPECT_EQ(cr.Nb_P, 1);
+    const std::string etoiles(72, '*');
+    const std::vector<std::string> attendu{
+        etoiles + "S0000001",
+        "DATE             : 18/02/2003 12:23:54" + std::string(34, ' ') + "S0000002",
+        " FICHIER FEATURE : " + std::string(53, ' ') + "S0000003",
+        etoiles + "S0000004",
+        ",,,,,8HIGES 5.1,32,45,7,324,15,,1.,2,2HMM,1,0.35,13H030218.122354,      G0000001",
+        "1.D-02,0.,,,4,0,13H030218.122354;                                       G0000002",
+        "     314       1       0       0       0       0       0       000000001D0000001",
+        "     314       0       2       1       0       0       0COLOR   00000001D0000002",
+        "314,130.0000,130.0000,130.0000;                                        1P0000001",
+        "S0000004G0000002D0000002P0000001" + std::string(40, ' ') + "T0000001",
+    };
+    const auto octets = Lit_Fichier(chemin);
+    EXPECT_EQ(Lignes(octets), attendu);
+    EXPECT_EQ(octets.size(), 10u * 82u) << "every record ends with CR LF";
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 0 Circulaire(s)",
+                                                     "Ecriture IGES 0 Oblong(s)",
+                                                     "Ecriture IGES 0 Rectangle(s)"}));
+    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+}
+
+TEST_F(Ecriture, CheminFeatureLongCoupeAColonne72)
+{
+    auto b = Bibliotheque(0);
+    b.Chemin = std::string(60, 'c');
+    ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
+    EXPECT_EQ(Lignes(Lit_Fichier(Chemin()))[2], " FICHIER FEATURE : " + std::string(53, 'c') + "S0000003");
+}
+
+TEST_F(Ecriture, BibliothequeComplete_StructureSaineEtJournal)
+{
+    const auto b = Bibliotheque(3, true);
+    const auto cr = Ecriture_IGES(Chemin(), b, messages, reglages);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    const auto analyse = Analyse_Fichier_IGES(Chemin());
+    EXPECT_EQ(analyse.Problemes, std::vector<std::string>{});
+    EXPECT_EQ(analyse.Vue.Nb_D, cr.Nb_D);
+    EXPECT_EQ(analyse.Vue.Nb_P, cr.Nb_P);
+    ASSERT_FALSE(analyse.Vue.Entites.empty());
+    EXPECT_EQ(analyse.Vue.Entites.front().Type, 314);
+    EXPECT_EQ(analyse.Vue.G[1].substr(0, 7), "1.D-02,");
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 4 Circulaire(s)",
+                                                     "Ecriture IGES 1 Oblong(s)",
+                                                     "Ecriture IGES 1 Rectangle(s)"}));
+    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+}
+
+TEST_F(Ecriture, RemplaceLeFichierPrecedentEtIgnoreLesRestesDUnArret)
+{
+    const auto b = Bibliotheque(2, true);
+    ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
+    const auto premier = Lit_Fichier(Chemin());
+    // Leftovers of an interrupted run, and an older, longer output.
+    test::Ecrit_Fichier(Chemin("plaque.igs~P"), "restes P\r\n");
+    test::Ecrit_Fichier(Chemin("plaque.igs~D"), "restes D\r\n");
+    test::Ecrit_Fichier(Chemin("plaque.igs~T"), "restes T\r\n");
+    test::Ecrit_Fichier(Chemin(), premier + premier);
+    ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
+    EXPECT_EQ(Lit_Fichier(Chemin()), premier);
+    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+}
+
+// A failure: what the cause must mention, and how to set it up.
+struct Cas_Echec {
+    const char* nom;
+    std::vector<std::string> mots;  // fragments the cause must hold
+    bool ancien_fichier;            // an earlier output exists and must stay whole
+};
+
+class Echec : public Ecriture, public ::testing::WithParamInterface<Cas_Echec> {};
+
+TEST_P(Echec, RienNeResteEtLaCauseEstJournalisee)
+{
+    const std::string cas = GetParam().nom;
+    auto b = Bibliotheque(2, true);
+    std::string chemin = Chemin();
+    std::int32_t limite = Limite_Enregistrements;
+    if (cas == "DossierAbsent") {
+        chemin = (dossier / "absent" / "plaque.igs").string();
+    } else if (cas == "CheminEstUnDossier") {
+        fs::create_directory(chemin);
+    } else if (cas == "RepereNul") {
+        b.Circulaires[2].Axe_X = {};
+        b.Circulaires[2].Axe_Y = {};
+        b.Circulaires[2].Axe_Z = {};
+    } else if (cas == "RayonNonFini") {
+        b.Rectangles[1].Longueur = std::numeric_limits<double>::quiet_NaN();
+    } else if (cas == "LimiteDesEnregistrements") {
+        limite = 40;
+    }
+    const std::string ancien = "ancien contenu\r\n";
+    if (GetParam().ancien_fichier) {
+        test::Ecrit_Fichier(chemin, ancien);
+    }
+
+    const auto cr = Ecriture_IGES(chemin, b, messages, reglages, limite);
+
+    EXPECT_FALSE(cr.Reussi);
+    for (const auto& mot : GetParam().mots) {
+        EXPECT_NE(cr.Cause.find(mot), std::string::npos) << "'" << mot << "' not in: " << cr.Cause;
+    }
+    ASSERT_FALSE(messages.log.empty());
+    EXPECT_EQ(messages.log.back(), "ERREUR Ecriture IGES : " + cr.Cause);
+    if (GetParam().ancien_fichier) {
+        EXPECT_EQ(Lit_Fichier(chemin), ancien);
+        EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    } else if (cas == "CheminEstUnDossier") {
+        EXPECT_TRUE(fs::is_directory(chemin));
+        EXPECT_TRUE(Contenu(chemin).empty());
+        EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    } else {
+        EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ecriture, Echec,
+    ::testing::Values(
+        Cas_Echec{"DossierAbsent", {"impossible de créer", "absent/plaque.igs~P",
+                                    "No such file or directory"}, false},
+        Cas_Echec{"CheminEstUnDossier", {"plaque.igs", "dossier"}, false},
+        Cas_Echec{"RepereNul", {"FEAT2 (TYPE1)", "TROU2"}, true},
+        Cas_Echec{"RayonNonFini", {"FEAT92 (TYPE3)", "POCHE", "non finie"}, true},
+        Cas_Echec{"LimiteDesEnregistrements", {"limite est de 40"}, true}),
+    [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+TEST_F(Ecriture, CauseSansFeatureQuandLaSortieEchoue)
+{
+    // A write failure is not the fault of the feature being written.
+    const auto cr = Ecriture_IGES(Chemin(), Bibliotheque(3), messages, reglages, 30);
+    ASSERT_FALSE(cr.Reussi);
+    EXPECT_EQ(cr.Cause.find("FEAT"), std::string::npos) << cr.Cause;
+}
+
+// A disk that fills part way, in a child process whose file size is limited: the write fails with
+// EFBIG (SIGXFSZ ignored). `limite_octets` picks the stage: the temporary files, or the assembly.
+int Ecrit_Avec_Limite_De_Taille(const std::string& chemin, const Bibliotheque_Feature& b,
+                                rlim_t limite_octets, const std::string& ancien)
+{
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{limite_octets, limite_octets};
+        if (setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+            _exit(10);
+        }
+        test::Messagerie_Enregistreuse m;
+        const auto cr = Ecriture_IGES(chemin, b, m, Reglages_Regionaux{".", "x"});
+        if (cr.Reussi) {
+            _exit(11);
+        }
+        if (cr.Cause.find("File too large") == std::string::npos ||
+            cr.Cause.find(chemin) == std::string::npos) {
+            _exit(12);
+        }
+        if (m.log.empty() || m.log.back() != "ERREUR Ecriture IGES : " + cr.Cause) {
+            _exit(13);
+        }
+        if (Lit_Fichier(chemin) != ancien) {
+            _exit(14);
+        }
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e :
+             fs::directory_iterator(fs::path(chemin).parent_path())) {
+            ++n;
+        }
+        _exit(n == 1 ? 0 : 15);
+    }
+    int etat = 0;
+    waitpid(enfant, &etat, 0);
+    return WIFEXITED(etat) ? WEXITSTATUS(etat) : 100 + WTERMSIG(etat);
+}
+
+TEST_F(Ecriture, DisquePleinEnCoursDEcriture)
+{
+    const auto b = Bibliotheque(60, true);
+    // Measure the sections with a free run first.
+    const auto cr = Ecriture_IGES(Chemin("mesure.igs"), b, messages, reglages);
+    ASSERT_TRUE(cr.Reussi);
+    const auto total = fs::file_size(Chemin("mesure.igs"));
+    fs::remove(Chemin("mesure.igs"));
+    const auto plus_grande_section = static_cast<std::uintmax_t>(std::max(cr.Nb_D, cr.Nb_P)) * 82;
+    ASSERT_LT(plus_grande_section + 2000, total);
+
+    const std::string ancien = "ancien contenu\r\n";
+    test::Ecrit_Fichier(Chemin(), ancien);
+    EXPECT_EQ(Ecrit_Avec_Limite_De_Taille(Chemin(), b, 4096, ancien), 0)
+        << "failing while the temporary files are written";
+    EXPECT_EQ(Ecrit_Avec_Limite_De_Taille(Chemin(), b, plus_grande_section + 1000, ancien), 0)
+        << "failing while the file is assembled";
+    EXPECT_EQ(Lit_Fichier(Chemin()), ancien);
+}
+
+}  // namespace
+}  // namespace brenvale

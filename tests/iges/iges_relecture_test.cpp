@@ -1,0 +1,61 @@
+// Our files read back by an independent IGES reader (Open CASCADE): no fail-level message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "iges/ecriture_iges.h"
+#include "occt/relecture_occt.h"
+#include "support/iges_structure.h"
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+Bibliotheque_Feature Quelques_Features()
+{
+    Bibliotheque_Feature b;
+    Feature_Circulaire c;
+    c.Libelle = "FEAT1 (TYPE1)";
+    c.Nom = "PERCAGE, FOND 12,5";  // commas inside the note's text
+    c.Axe_X = {1, 0, 0};
+    c.Axe_Y = {0, -1, 0};
+    c.Axe_Z = {0, 0, 1};
+    c.Rayon = 5;
+    c.Hauteur = 20;
+    b.Circulaires = {Feature_Circulaire{}, c};
+    b.Nb_Circulaires = 1;
+    Feature_Rectangle r;
+    r.Libelle = "FEAT2 (TYPE3)";
+    r.Nom = std::string(100, 'N');  // a text longer than a record
+    r.Origine = {0, 50, 0};
+    r.Axe_X = {1, 0, 0};
+    r.Axe_Y = {0, -1, 0};
+    r.Axe_Z = {0, 0, 1};
+    r.Longueur = 40;
+    r.Largeur = 20;
+    r.Hauteur = 5;
+    r.Rayon = 3;
+    b.Rectangles = {Feature_Rectangle{}, r};
+    b.Nb_Rectangles = 1;
+    return b;
+}
+
+TEST(Relecture_IGES, AucunEchecALaLecture)
+{
+    test::Dossier_Temporaire dossier;
+    test::Messagerie_Enregistreuse messages;
+    for (const auto& [nom, bibliotheque] :
+         std::vector<std::pair<std::string, Bibliotheque_Feature>>{
+             {"vide.igs", Bibliotheque_Feature{}}, {"features.igs", Quelques_Features()}}) {
+        const auto chemin = dossier / nom;
+        const auto cr = Ecriture_IGES(chemin.string(), bibliotheque, messages,
+                                      Reglages_Regionaux{",", "01/02/2024 10:00:00"});
+        ASSERT_TRUE(cr.Reussi) << cr.Cause;
+        EXPECT_EQ(test::Analyse_Fichier_IGES(chemin).Problemes, std::vector<std::string>{}) << nom;
+        EXPECT_EQ(test::Echecs_Lecture_IGES(chemin), std::vector<std::string>{}) << nom;
+    }
+}
+
+}  // namespace
+}  // namespace brenvale
