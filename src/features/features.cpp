@@ -35,13 +35,10 @@ Attributs_DE Attributs(std::int32_t matrice, std::string_view libelle, std::int3
 // The attributes of a hidden frame matrix: blanked, independent, colour 2.
 constexpr Attributs_DE Attributs_Repere{0, Couleur_Repere, Masque, Independant, 0};
 
-Point3D Oppose(const Point3D& v)
-{
-    return Ajoute_Multiple({}, v, -1);
-}
+Point3D Oppose(const Point3D& v) { return Ajoute_Multiple({}, v, -1); }
 
-// p in the frame whose inverse matrix is `inverse` and whose image of the origin is `origine_locale`;
-// only X and Y are kept, since every arc lies in its frame's XY plane.
+// p in the frame whose inverse matrix is `inverse` and whose image of the origin is
+// `origine_locale`; only X and Y are kept, since every arc lies in its frame's XY plane.
 Point3D Local_Plan(const Matrice3x3& inverse, const Point3D& origine_locale, const Point3D& p)
 {
     Point3D local = p;
@@ -209,8 +206,7 @@ void Ecriture_Circulaire(Emetteur_Entites& sortie, const Feature_Circulaire& f,
         sortie.Surface_Limitee(plan, bord_ext, bord_int,
                                Attributs(0, "Fond", Visible, Independant));
     } else if (r2 <= 0) {
-        sortie.Plan(fond, bord, o,
-                    Attributs(0, "Fond", Visible, Independant, Forme_Plan_Borne));
+        sortie.Plan(fond, bord, o, Attributs(0, "Fond", Visible, Independant, Forme_Plan_Borne));
     }
 
     sortie.Note(Texte_Note(f.Nom, h, separateur_decimal), Ajoute_Multiple(pied_note, z, h),

@@ -148,23 +148,66 @@ struct Cas_Arc {
 TEST(EcritArcRepere, LocalFrameAndArcEnds)
 {
     const Cas_Arc cas[] = {
-        {"quart de cercle", {15, 0, 0}, {10, 5, 0}, {10, 0, 0}, {0, 0, 1},
-         {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 5, 0}},
-        {"quart inverse: les trois autres quarts", {10, 5, 0}, {15, 0, 0}, {10, 0, 0}, {0, 0, 1},
-         {0, 1, 0}, {-1, 0, 0}, {5, 0, 0}, {0, -5, 0}},
-        {"cercle complet", {15, 0, 0}, {15, 0, 0}, {10, 0, 0}, {0, 0, 1},
-         {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {5, 0, 0}},
-        {"demi-cercle", {15, 0, 0}, {5, 0, 0}, {10, 0, 0}, {0, 0, 1},
-         {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {-5, 0, 0}},
-        {"fin hors du plan: sa cote locale tombe", {15, 0, 0}, {10, 5, 3}, {10, 0, 0}, {0, 0, 1},
-         {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, 5, 0}},
-        {"plan incline", {0, 3, 4}, {0, -4, 3}, {0, 0, 0}, {1, 0, 0},
-         {0, 0.6, 0.8}, {0, -0.8, 0.6}, {5, 0, 0}, {0, 5, 0}},
+        {"quart de cercle",
+         {15, 0, 0},
+         {10, 5, 0},
+         {10, 0, 0},
+         {0, 0, 1},
+         {1, 0, 0},
+         {0, 1, 0},
+         {5, 0, 0},
+         {0, 5, 0}},
+        {"quart inverse: les trois autres quarts",
+         {10, 5, 0},
+         {15, 0, 0},
+         {10, 0, 0},
+         {0, 0, 1},
+         {0, 1, 0},
+         {-1, 0, 0},
+         {5, 0, 0},
+         {0, -5, 0}},
+        {"cercle complet",
+         {15, 0, 0},
+         {15, 0, 0},
+         {10, 0, 0},
+         {0, 0, 1},
+         {1, 0, 0},
+         {0, 1, 0},
+         {5, 0, 0},
+         {5, 0, 0}},
+        {"demi-cercle",
+         {15, 0, 0},
+         {5, 0, 0},
+         {10, 0, 0},
+         {0, 0, 1},
+         {1, 0, 0},
+         {0, 1, 0},
+         {5, 0, 0},
+         {-5, 0, 0}},
+        {"fin hors du plan: sa cote locale tombe",
+         {15, 0, 0},
+         {10, 5, 3},
+         {10, 0, 0},
+         {0, 0, 1},
+         {1, 0, 0},
+         {0, 1, 0},
+         {5, 0, 0},
+         {0, 5, 0}},
+        {"plan incline",
+         {0, 3, 4},
+         {0, -4, 3},
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, 0.6, 0.8},
+         {0, -0.8, 0.6},
+         {5, 0, 0},
+         {0, 5, 0}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         Emetteur_Enregistreur sortie(Premier);
-        const auto de = Ecrit_Arc_Repere(sortie, c.debut, c.fin, c.centre, c.normale, "Oblong", 0, 1);
+        const auto de =
+            Ecrit_Arc_Repere(sortie, c.debut, c.fin, c.centre, c.normale, "Oblong", 0, 1);
         ASSERT_EQ(2u, sortie.entites.size());
         const auto& matrice = sortie.entites[0];
         const auto& arc = sortie.entites[1];
@@ -195,12 +238,12 @@ TEST(EcritArcRepere, DirectoryAttributes)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.libelle);
         Emetteur_Enregistreur sortie(Premier);
-        Ecrit_Arc_Repere(sortie, {15, 0, 0}, {10, 5, 0}, {10, 0, 0}, {0, 0, 1}, c.libelle,
-                         c.masque, c.subordonne);
+        Ecrit_Arc_Repere(sortie, {15, 0, 0}, {10, 5, 0}, {10, 0, 0}, {0, 0, 1}, c.libelle, c.masque,
+                         c.subordonne);
         // The matrix is always blanked, independent, colour 2, whatever the arguments.
         EXPECT_THAT(Resumes(sortie), ElementsAre("+0 124 m0 c2 b1 s0 f0",
-                                                 "+2 100 m+0 c" + std::to_string(c.couleur) +
-                                                     " b" + std::to_string(c.masque) + " s" +
+                                                 "+2 100 m+0 c" + std::to_string(c.couleur) + " b" +
+                                                     std::to_string(c.masque) + " s" +
                                                      std::to_string(c.subordonne) + " f0"));
     }
 }
@@ -219,9 +262,9 @@ TEST(EcritArcRepere, DegenerateFrameThrowsAfterTheMatrix)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         Emetteur_Enregistreur sortie(Premier);
-        EXPECT_THROW(Ecrit_Arc_Repere(sortie, c.debut, {10, 5, 0}, c.centre, c.normale, "Oblong",
-                                      0, 1),
-                     Erreur_Matrice_Singuliere);
+        EXPECT_THROW(
+            Ecrit_Arc_Repere(sortie, c.debut, {10, 5, 0}, c.centre, c.normale, "Oblong", 0, 1),
+            Erreur_Matrice_Singuliere);
         EXPECT_EQ((std::vector<std::int32_t>{124}), sortie.Types());
     }
 }
@@ -259,11 +302,11 @@ TEST(EcritureCirculaire, EntityTables)
                          "+14 142 m0 c3 b1 s0 f0 -> +12 +6", "+16 142 m0 c3 b1 s0 f0 -> +12 +8",
                          "+18 144 m0 c3 b0 s0 f0 -> +12 +14 +16", "+20 212 m0 c1 b0 s0 f0"})},
         {"simple, R2 = R: ni cercle interieur ni fond", Trou(5),
-         avec_ouverture({"+6 100 m+4 c7 b0 s0 f0", "+8 122 m0 c4 b0 s0 f0 -> +6",
-                         "+10 212 m0 c1 b0 s0 f0"})},
+         avec_ouverture(
+             {"+6 100 m+4 c7 b0 s0 f0", "+8 122 m0 c4 b0 s0 f0 -> +6", "+10 212 m0 c1 b0 s0 f0"})},
         {"simple, R2 > R", Trou(7),
-         avec_ouverture({"+6 100 m+4 c7 b0 s0 f0", "+8 122 m0 c4 b0 s0 f0 -> +6",
-                         "+10 212 m0 c1 b0 s0 f0"})},
+         avec_ouverture(
+             {"+6 100 m+4 c7 b0 s0 f0", "+8 122 m0 c4 b0 s0 f0 -> +6", "+10 212 m0 c1 b0 s0 f0"})},
         {"conge", Trou(0, 2),
          avec_ouverture({"+6 110 m0 c4 b0 s0 f0", "+8 124 m0 c2 b1 s0 f0",
                          "+10 100 m+8 c4 b0 s0 f0", "+12 120 m0 c4 b0 s0 f0 -> +6 +10",
@@ -303,7 +346,8 @@ TEST(EcritureCirculaire, AngleChoosesCountersinkOnlyStrictlyBetween0And90)
         double angle;
         std::size_t entites;  // 10 countersink, 15 flat counterbore
     };
-    const Cas cas[] = {{45, 10}, {0.001, 10}, {89.999, 10}, {0, 15}, {90, 15}, {-30, 15}, {120, 15}};
+    const Cas cas[] = {{45, 10}, {0.001, 10}, {89.999, 10}, {0, 15},
+                       {90, 15}, {-30, 15},   {120, 15}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.angle);
         Emetteur_Enregistreur sortie(Premier);
@@ -332,7 +376,8 @@ TEST_F(TrouExemple, PlainHole)
     Attend_Point({5, 0, 0}, E(6).Points[2]);
     Attend_Point({5, 0, 20}, E(8).Points[0]);
     const Plan_IGES& fond = E(10).Plan;
-    EXPECT_EQ((std::vector<double>{0, 0, 1, 0}), (std::vector<double>{fond.A, fond.B, fond.C, fond.D}));
+    EXPECT_EQ((std::vector<double>{0, 0, 1, 0}),
+              (std::vector<double>{fond.A, fond.B, fond.C, fond.D}));
     EXPECT_EQ((Point3D{0, 0, 0}), E(10).Points[0]);
     EXPECT_EQ("T1-20", E(12).Texte);
     Attend_Point({5, 0, 20}, E(12).Points[0]);
@@ -522,14 +567,13 @@ TEST(EcritureOblong, EntityTable)
 {
     Emetteur_Enregistreur sortie(Premier);
     Ecriture_Oblong(sortie, Oblong(), ".");
-    EXPECT_THAT(Resumes(sortie),
-                ElementsAre("+0 116 m0 c5 b0 s1 f0", "+2 124 m0 c4 b0 s1 f0",
-                            "+4 110 m0 c5 b0 s0 f0", "+6 124 m0 c2 b1 s0 f0",
-                            "+8 100 m+6 c5 b0 s1 f0", "+10 110 m0 c5 b0 s1 f0",
-                            "+12 124 m0 c2 b1 s0 f0", "+14 100 m+12 c5 b0 s1 f0",
-                            "+16 110 m0 c5 b0 s1 f0", "+18 102 m0 c5 b0 s0 f0 -> +4 +8 +10 +14 +16",
-                            "+20 122 m0 c4 b0 s0 f0 -> +18", "+22 108 m0 c3 b0 s0 f1 -> +18",
-                            "+24 212 m0 c1 b0 s0 f0"));
+    EXPECT_THAT(
+        Resumes(sortie),
+        ElementsAre("+0 116 m0 c5 b0 s1 f0", "+2 124 m0 c4 b0 s1 f0", "+4 110 m0 c5 b0 s0 f0",
+                    "+6 124 m0 c2 b1 s0 f0", "+8 100 m+6 c5 b0 s1 f0", "+10 110 m0 c5 b0 s1 f0",
+                    "+12 124 m0 c2 b1 s0 f0", "+14 100 m+12 c5 b0 s1 f0", "+16 110 m0 c5 b0 s1 f0",
+                    "+18 102 m0 c5 b0 s0 f0 -> +4 +8 +10 +14 +16", "+20 122 m0 c4 b0 s0 f0 -> +18",
+                    "+22 108 m0 c3 b0 s0 f1 -> +18", "+24 212 m0 c1 b0 s0 f0"));
     EXPECT_THAT(sortie.Renvois_Casses(), IsEmpty());
 }
 
@@ -560,7 +604,8 @@ TEST_F(OblongExemple, OutlineRunsRoundBothTips)
     Attend_Point({0, -5, 0}, E(16).Points[1]);
     Attend_Point({0, -5, 8}, E(20).Points[0]);  // Q
     const Plan_IGES& fond = E(22).Plan;
-    EXPECT_EQ((std::vector<double>{0, 0, 1, 0}), (std::vector<double>{fond.A, fond.B, fond.C, fond.D}));
+    EXPECT_EQ((std::vector<double>{0, 0, 1, 0}),
+              (std::vector<double>{fond.A, fond.B, fond.C, fond.D}));
     EXPECT_EQ("R12-8", E(24).Texte);
     Attend_Point({0, 0, 8}, E(24).Points[0]);
 }
@@ -628,14 +673,13 @@ TEST(EcritureRectangle, EntityTables)
         SCOPED_TRACE(rayon);
         Emetteur_Enregistreur sortie(Premier);
         Ecriture_Rectangle(sortie, Rectangle(rayon), ".");
-        EXPECT_THAT(Resumes(sortie),
-                    ElementsAre("+0 116 m0 c5 b0 s1 f0", "+2 124 m0 c4 b0 s1 f0",
-                                "+4 110 m0 c2 b0 s0 f0", "+6 110 m0 c2 b0 s1 f0",
-                                "+8 110 m0 c2 b0 s1 f0", "+10 110 m0 c2 b0 s1 f0",
-                                "+12 110 m0 c2 b0 s1 f0",
-                                "+14 102 m0 c2 b0 s0 f0 -> +4 +6 +8 +10 +12",
-                                "+16 122 m0 c4 b0 s0 f0 -> +14", "+18 108 m0 c3 b0 s0 f1 -> +14",
-                                "+20 212 m0 c1 b0 s0 f0"));
+        EXPECT_THAT(
+            Resumes(sortie),
+            ElementsAre("+0 116 m0 c5 b0 s1 f0", "+2 124 m0 c4 b0 s1 f0", "+4 110 m0 c2 b0 s0 f0",
+                        "+6 110 m0 c2 b0 s1 f0", "+8 110 m0 c2 b0 s1 f0", "+10 110 m0 c2 b0 s1 f0",
+                        "+12 110 m0 c2 b0 s1 f0", "+14 102 m0 c2 b0 s0 f0 -> +4 +6 +8 +10 +12",
+                        "+16 122 m0 c4 b0 s0 f0 -> +14", "+18 108 m0 c3 b0 s0 f1 -> +14",
+                        "+20 212 m0 c1 b0 s0 f0"));
         EXPECT_THAT(sortie.Renvois_Casses(), IsEmpty());
     }
 }

@@ -43,10 +43,7 @@ struct Cas_Repere {
 };
 
 // Names the rows of the parameterised tests in their failure messages.
-void PrintTo(const Cas_Repere& c, std::ostream* os)
-{
-    *os << c.nom;
-}
+void PrintTo(const Cas_Repere& c, std::ostream* os) { *os << c.nom; }
 
 Feature_Commune Repere_Lecteur(const Cas_Repere& c)
 {
@@ -181,7 +178,8 @@ protected:
         test::Messagerie_Enregistreuse messages;
         Reglages_Regionaux reglages;
         reglages.Date_Heure = "01/02/2024 10:00:00";
-        const auto compte_rendu = Ecriture_IGES(Fichier().string(), bibliotheque, messages, reglages);
+        const auto compte_rendu =
+            Ecriture_IGES(Fichier().string(), bibliotheque, messages, reglages);
         ASSERT_TRUE(compte_rendu.Reussi) << compte_rendu.Cause;
         for (int i = 1; i <= bibliotheque.Nb_Circulaires; ++i) {
             Ecriture_Circulaire(plan, bibliotheque.Circulaires[static_cast<std::size_t>(i)], ".");
@@ -289,9 +287,9 @@ TEST_P(Relecture, Countersink)
     Attend_Aire(Pi * (5 + 9) * std::sqrt(4.0 * 4 + 4 * 4), Mesure(120));
     Attend_Aire(2 * Pi * 5 * 16, Mesure(122));
     // Radius and height both grow linearly along the cone: its end circles bound it.
-    Attend_Boite(Boite_Disques({{Dans_Repere(0, 0, 16), 5}, {Dans_Repere(0, 0, 20), 9}},
-                               Repere().Axe_Z),
-                 Mesure(120).Boite);
+    Attend_Boite(
+        Boite_Disques({{Dans_Repere(0, 0, 16), 5}, {Dans_Repere(0, 0, 20), 9}}, Repere().Axe_Z),
+        Mesure(120).Boite);
 }
 
 TEST_P(Relecture, RoundedMouthIsAQuarterTorus)

@@ -8,29 +8,29 @@
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
-#include <IGESDimen_GeneralNote.hxx>
-#include <IGESToBRep_Actor.hxx>
-#include <TCollection_HAsciiString.hxx>
-#include <gp_Pnt.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <IGESDimen_GeneralNote.hxx>
+#include <IGESToBRep_Actor.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
-#include <Interface_Check.hxx>
-#include <Interface_CheckIterator.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
+#include <gp_Pnt.hxx>
 
 namespace brenvale::test {
 
 namespace {
 
 // "DE n: message" for every fail of the iterator; entity number 0 stands for the file as a whole.
-void Ajoute_Echecs(const Interface_CheckIterator& liste, const Handle(IGESData_IGESModel)& modele,
+void Ajoute_Echecs(const Interface_CheckIterator& liste, const Handle(IGESData_IGESModel) & modele,
                    std::vector<std::string>& echecs)
 {
     for (liste.Start(); liste.More(); liste.Next()) {
@@ -118,7 +118,8 @@ struct Relecture_OCCT::Etat {
     }
 };
 
-Relecture_OCCT::Relecture_OCCT(const std::filesystem::path& fichier) : etat_(std::make_unique<Etat>())
+Relecture_OCCT::Relecture_OCCT(const std::filesystem::path& fichier)
+    : etat_(std::make_unique<Etat>())
 {
     // The reader's progress lines ("Total number of loaded entities") would bury the test output;
     // its checks are read from the check lists instead.
@@ -152,10 +153,7 @@ const std::vector<std::string>& Relecture_OCCT::Echecs_Transfert() const
     return etat_->echecs_transfert;
 }
 
-int Relecture_OCCT::Nb_Entites() const
-{
-    return etat_->modele->NbEntities();
-}
+int Relecture_OCCT::Nb_Entites() const { return etat_->modele->NbEntities(); }
 
 std::vector<std::int32_t> Relecture_OCCT::DE_Du_Type(int type) const
 {
