@@ -9,7 +9,8 @@
 
 namespace brenvale::shell {
 
-QString Texte_Garantie() {
+QString Texte_Garantie()
+{
     return QStringLiteral(
         "This program comes with no warranty of any kind. It is supplied as it stands, and nobody "
         "who took part in writing or distributing it promises that it is fit for sale, fit for "
@@ -26,7 +27,8 @@ QString Texte_Garantie() {
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -73,7 +75,8 @@ frmAbout::frmAbout(QWidget* parent)
     Warranty->setMargin(4);
 }
 
-void frmAbout::paintEvent(QPaintEvent* evenement) {
+void frmAbout::paintEvent(QPaintEvent* evenement)
+{
     QDialog::paintEvent(evenement);
     // The engraved rule between the title row and the body: a white line two pixels wide, and a
     // grey one over its upper half.

@@ -7,7 +7,8 @@
 
 namespace brenvale::shell {
 
-TreeViewTOOL::TreeViewTOOL(QWidget* parent) : QTreeWidget(parent), images_(Images_Arbre()) {
+TreeViewTOOL::TreeViewTOOL(QWidget* parent) : QTreeWidget(parent), images_(Images_Arbre())
+{
     setObjectName(QStringLiteral("TreeViewTOOL"));
     setColumnCount(1);
     setHeaderHidden(true);
@@ -15,14 +16,16 @@ TreeViewTOOL::TreeViewTOOL(QWidget* parent) : QTreeWidget(parent), images_(Image
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-QTreeWidgetItem* TreeViewTOOL::noeud(int indice) const {
+QTreeWidgetItem* TreeViewTOOL::noeud(int indice) const
+{
     if (indice < 1 || indice >= static_cast<int>(noeuds_.size())) {
         return nullptr;
     }
     return noeuds_[static_cast<std::size_t>(indice)];
 }
 
-QTreeWidgetItem* TreeViewTOOL::noeud(const QString& cle) const {
+QTreeWidgetItem* TreeViewTOOL::noeud(const QString& cle) const
+{
     for (std::size_t i = 1; i < noeuds_.size(); ++i) {
         if (noeuds_[i]->data(0, Role_Cle).toString() == cle) {
             return noeuds_[i];
@@ -32,7 +35,8 @@ QTreeWidgetItem* TreeViewTOOL::noeud(const QString& cle) const {
 }
 
 QTreeWidgetItem* TreeViewTOOL::Ajoute_Noeud(const QString& parent, const QString& cle,
-                                            const QString& texte, int image) {
+                                            const QString& texte, int image)
+{
     QTreeWidgetItem* pere = parent.isEmpty() ? nullptr : noeud(parent);
     auto* element = pere ? new QTreeWidgetItem(pere) : new QTreeWidgetItem(this);
     element->setText(0, texte);
@@ -43,7 +47,8 @@ QTreeWidgetItem* TreeViewTOOL::Ajoute_Noeud(const QString& parent, const QString
     return element;
 }
 
-void TreeViewTOOL::Arbre_Initial(Table_Familles& table) {
+void TreeViewTOOL::Arbre_Initial(Table_Familles& table)
+{
     Defaut_Familles(table);
     clear();
     noeuds_.assign(1, nullptr);
@@ -61,7 +66,8 @@ void TreeViewTOOL::Arbre_Initial(Table_Familles& table) {
     expandAll();
 }
 
-void TreeViewTOOL::Arbre_Compteurs(const Table_Familles& table) {
+void TreeViewTOOL::Arbre_Compteurs(const Table_Familles& table)
+{
     std::int16_t indice = 1;
     if (QTreeWidgetItem* racine = noeud(indice)) {
         racine->setText(0, QStringLiteral("Relecture %1 Feature(s)").arg(table.Total));
@@ -69,8 +75,9 @@ void TreeViewTOOL::Arbre_Compteurs(const Table_Familles& table) {
     Arbre_Familles(indice, table.Familles);
 }
 
-void TreeViewTOOL::Arbre_Familles(std::int16_t& indice,
-                                  const std::array<Famille, Table_Familles::Nb_Rangees + 1>& familles) {
+void TreeViewTOOL::Arbre_Familles(
+    std::int16_t& indice, const std::array<Famille, Table_Familles::Nb_Rangees + 1>& familles)
+{
     ++indice;  // the group node, whose text never changes
     // Families are only ever named in rows 1..3, so the first four rows cover every family node.
     for (std::size_t rangee = 1; rangee <= 4; ++rangee) {
@@ -81,8 +88,9 @@ void TreeViewTOOL::Arbre_Familles(std::int16_t& indice,
         ++indice;
         if (QTreeWidgetItem* element = noeud(indice)) {
             // One arg() call for both: a "%2" inside a family name stays text.
-            element->setText(0, QStringLiteral("%1 -> %2 Feature(s)")
-                                    .arg(Texte_Affichable(famille.Nom), QString::number(famille.Nombre)));
+            element->setText(
+                0, QStringLiteral("%1 -> %2 Feature(s)")
+                       .arg(Texte_Affichable(famille.Nom), QString::number(famille.Nombre)));
         }
     }
 }

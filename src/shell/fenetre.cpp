@@ -46,7 +46,8 @@ std::string Chemin_Local(const QString& chemin) { return QFile::encodeName(chemi
 
 }  // namespace
 
-Reglages_Regionaux Reglages_Systeme() {
+Reglages_Regionaux Reglages_Systeme()
+{
     const QLocale locale = QLocale::system();
     Reglages_Regionaux reglages;
     // The separator goes into an IGES text; a separator outside ASCII (Arabic, Persian) would
@@ -55,20 +56,25 @@ Reglages_Regionaux Reglages_Systeme() {
     if (separateur.size() == 1 && separateur.at(0).unicode() < 0x80) {
         reglages.Separateur_Decimal = separateur.toStdString();
     }
-    reglages.Date_Heure = locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+    reglages.Date_Heure =
+        locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
     return reglages;
 }
 
-QString Fichier_Feature_Depose(const QMimeData& donnees) {
+QString Fichier_Feature_Depose(const QMimeData& donnees)
+{
     for (const QUrl& url : donnees.urls()) {
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".feat"), Qt::CaseInsensitive)) {
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".feat"), Qt::CaseInsensitive)) {
             return url.toLocalFile();
         }
     }
     return {};
 }
 
-Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent) : QMainWindow(parent), dialogues_(dialogues) {
+Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent)
+    : QMainWindow(parent), dialogues_(dialogues)
+{
     setObjectName(QStringLiteral("Feat_Frm"));
     setWindowTitle(QStringLiteral("Tool"));
     setAcceptDrops(true);
@@ -101,11 +107,10 @@ Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent) : QMainWindow(parent),
     }
 }
 
-Feat_Frm::~Feat_Frm() {
-    qApp->removeEventFilter(this);
-}
+Feat_Frm::~Feat_Frm() { qApp->removeEventFilter(this); }
 
-void Feat_Frm::Cree_Menus() {
+void Feat_Frm::Cree_Menus()
+{
     const auto action = [this](QMenu* menu, const char* nom, const QString& titre, auto commande) {
         QAction* element = menu->addAction(titre);
         element->setObjectName(QString::fromLatin1(nom));
@@ -114,7 +119,8 @@ void Feat_Frm::Cree_Menus() {
     };
     QMenu* mnuFichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
     mnuFichier->setObjectName(QStringLiteral("mnuFichier"));
-    action(mnuFichier, "mnuImport", QStringLiteral("&Ouvrir Fichier Import"), &Feat_Frm::mnuImport_Click);
+    action(mnuFichier, "mnuImport", QStringLiteral("&Ouvrir Fichier Import"),
+           &Feat_Frm::mnuImport_Click);
     action(mnuFichier, "mnuIges", QStringLiteral("Sortie &IGES"), &Feat_Frm::mnuIges_Click);
     mnuFichier->addSeparator()->setObjectName(QStringLiteral("separateur3"));
     action(mnuFichier, "mnuQuiter", QStringLiteral("&Quitter"), &Feat_Frm::mnuQuiter_Click);
@@ -135,19 +141,23 @@ void Feat_Frm::Cree_Menus() {
 // command is refused, with a log line saying why, rather than queued: a queued command would pop
 // up its file dialog later, at a moment the user did not choose. The user chooses it again once
 // "Fin de Relecture" shows.
-bool Feat_Frm::Refuse_Pendant_Commande() {
+bool Feat_Frm::Refuse_Pendant_Commande()
+{
     if (commande_en_cours_ == nullptr) {
         return false;
     }
-    MessageLOG_->Ajoute_Log(QStringLiteral("Commande refusée : %1 en cours").arg(QString::fromUtf8(commande_en_cours_)));
+    MessageLOG_->Ajoute_Log(QStringLiteral("Commande refusée : %1 en cours")
+                                .arg(QString::fromUtf8(commande_en_cours_)));
     return true;
 }
 
-void Feat_Frm::mnuImport_Click() {
+void Feat_Frm::mnuImport_Click()
+{
     if (Refuse_Pendant_Commande()) {
         return;
     }
-    const QString chemin = dialogues_.ouvrir_fichier(this, QStringLiteral("Fichier FEATURE (*.feat)"));
+    const QString chemin =
+        dialogues_.ouvrir_fichier(this, QStringLiteral("Fichier FEATURE (*.feat)"));
     if (!chemin.isEmpty()) {
         Relecture(chemin);
     }
@@ -155,7 +165,8 @@ void Feat_Frm::mnuImport_Click() {
     TreeViewTOOL_->Arbre_Compteurs(table_);
 }
 
-void Feat_Frm::Ouvre_Feature(const QString& chemin) {
+void Feat_Frm::Ouvre_Feature(const QString& chemin)
+{
     if (Refuse_Pendant_Commande()) {
         return;
     }
@@ -163,7 +174,8 @@ void Feat_Frm::Ouvre_Feature(const QString& chemin) {
     TreeViewTOOL_->Arbre_Compteurs(table_);
 }
 
-void Feat_Frm::Relecture(const QString& chemin) {
+void Feat_Frm::Relecture(const QString& chemin)
+{
     MessageLOG_->Ajoute_Log(QStringLiteral("Relecture : ") + chemin);
     std::int16_t statut = 0;
     QString cause;
@@ -185,14 +197,17 @@ void Feat_Frm::Relecture(const QString& chemin) {
         }
         return;
     }
-    MessageLOG_->Ajoute_Log(QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_.Nb_Lus));
+    MessageLOG_->Ajoute_Log(
+        QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_.Nb_Lus));
 }
 
-void Feat_Frm::mnuIges_Click() {
+void Feat_Frm::mnuIges_Click()
+{
     if (Refuse_Pendant_Commande()) {
         return;
     }
-    const QString chemin = dialogues_.enregistrer_fichier(this, QStringLiteral("Fichier IGES (*.igs)"));
+    const QString chemin =
+        dialogues_.enregistrer_fichier(this, QStringLiteral("Fichier IGES (*.igs)"));
     if (chemin.isEmpty()) {
         return;
     }
@@ -202,7 +217,8 @@ void Feat_Frm::mnuIges_Click() {
         // The driver logs its own failures ("ERREUR Ecriture IGES : " and the cause).
         Ecriture_IGES(Chemin_Local(chemin), bibliotheque_, *this, Reglages_Systeme());
     } catch (const std::exception& erreur) {
-        MessageLOG_->Ajoute_Log(QStringLiteral("ERREUR Ecriture IGES : ") + Texte_Affichable(erreur.what()));
+        MessageLOG_->Ajoute_Log(QStringLiteral("ERREUR Ecriture IGES : ") +
+                                Texte_Affichable(erreur.what()));
     }
 }
 
@@ -210,7 +226,8 @@ void Feat_Frm::mnuQuiter_Click() { close(); }
 
 void Feat_Frm::mnuRazLog_Click() { MessageLOG_->Efface_Log(); }
 
-void Feat_Frm::mnuVersion_Click() {
+void Feat_Frm::mnuVersion_Click()
+{
     if (frmAbout_.isNull()) {
         frmAbout_ = new frmAbout(this);
     }
@@ -221,13 +238,23 @@ void Feat_Frm::mnuVersion_Click() {
 
 void Feat_Frm::Affiche_Message(const QString& texte) { MessageLOG_->Affiche_Message(texte); }
 
-void Feat_Frm::Ajoute_Log(std::string_view texte) { MessageLOG_->Ajoute_Log(Texte_Affichable(texte)); }
+void Feat_Frm::Ajoute_Log(std::string_view texte)
+{
+    MessageLOG_->Ajoute_Log(Texte_Affichable(texte));
+}
 
-void Feat_Frm::Message_Log(std::string_view texte) { MessageLOG_->Message_Log(Texte_Affichable(texte)); }
+void Feat_Frm::Message_Log(std::string_view texte)
+{
+    MessageLOG_->Message_Log(Texte_Affichable(texte));
+}
 
-void Feat_Frm::Boite_Message(std::string_view texte) { dialogues_.message(this, Texte_Affichable(texte)); }
+void Feat_Frm::Boite_Message(std::string_view texte)
+{
+    dialogues_.message(this, Texte_Affichable(texte));
+}
 
-void Feat_Frm::Dispose_Controles(int largeur, int hauteur) {
+void Feat_Frm::Dispose_Controles(int largeur, int hauteur)
+{
     if (isMinimized()) {
         return;
     }
@@ -248,7 +275,8 @@ void Feat_Frm::Dispose_Controles(int largeur, int hauteur) {
     hauteur_si_permise(MessageLOG_, Support_BTN_->height());
 }
 
-bool Feat_Frm::eventFilter(QObject* objet, QEvent* evenement) {
+bool Feat_Frm::eventFilter(QObject* objet, QEvent* evenement)
+{
     if (objet == centralWidget() && evenement->type() == QEvent::Resize) {
         const QSize taille = static_cast<QResizeEvent*>(evenement)->size();
         Dispose_Controles(taille.width(), taille.height());
@@ -265,7 +293,8 @@ bool Feat_Frm::eventFilter(QObject* objet, QEvent* evenement) {
     return false;
 }
 
-void Feat_Frm::changeEvent(QEvent* evenement) {
+void Feat_Frm::changeEvent(QEvent* evenement)
+{
     QMainWindow::changeEvent(evenement);
     // Back from the minimised state, the window lays its controls out again.
     if (evenement->type() == QEvent::WindowStateChange && !isMinimized()) {
@@ -273,21 +302,25 @@ void Feat_Frm::changeEvent(QEvent* evenement) {
     }
 }
 
-void Feat_Frm::dragEnterEvent(QDragEnterEvent* evenement) {
+void Feat_Frm::dragEnterEvent(QDragEnterEvent* evenement)
+{
     if (evenement->mimeData() && !Fichier_Feature_Depose(*evenement->mimeData()).isEmpty()) {
         evenement->acceptProposedAction();
     }
 }
 
-void Feat_Frm::dropEvent(QDropEvent* evenement) {
-    const QString chemin = evenement->mimeData() ? Fichier_Feature_Depose(*evenement->mimeData()) : QString();
+void Feat_Frm::dropEvent(QDropEvent* evenement)
+{
+    const QString chemin =
+        evenement->mimeData() ? Fichier_Feature_Depose(*evenement->mimeData()) : QString();
     if (chemin.isEmpty()) {
         return;
     }
     evenement->acceptProposedAction();
     // Read once the drop is over: the program that gave the file waits for the drop's answer,
     // and the reading may show message boxes.
-    QMetaObject::invokeMethod(this, [this, chemin] { Ouvre_Feature(chemin); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, chemin] { Ouvre_Feature(chemin); }, Qt::QueuedConnection);
 }
 
 }  // namespace brenvale::shell

@@ -8,8 +8,8 @@
 #include "a_propos.h"
 #include "arbre_feature.h"
 #include "dialogues.h"
-#include "import/bibliotheque.h"
 #include "iges/reglages.h"
+#include "import/bibliotheque.h"
 #include "import/messagerie.h"
 #include "message_log.h"
 

@@ -17,7 +17,8 @@ const QColor Contour(0x34, 0x41, 0x4E);
 const QColor Creux(0x26, 0x3A, 0x52);
 const QColor Reflet(0x5B, 0x9B, 0xD5);
 
-void Dessine_Plaque(QPainter& p) {
+void Dessine_Plaque(QPainter& p)
+{
     QLinearGradient degrade(0, 6, 0, 58);
     degrade.setColorAt(0, Acier_Clair);
     degrade.setColorAt(1, Acier_Fonce);
@@ -27,12 +28,13 @@ void Dessine_Plaque(QPainter& p) {
 
     p.setPen(QPen(Reflet, 1.5));
     p.setBrush(Creux);
-    p.drawEllipse(QPointF(18, 22), 7, 7);                      // the hole
-    p.drawRoundedRect(QRectF(30, 15, 24, 14), 7, 7);           // the oblong slot
-    p.drawRoundedRect(QRectF(11, 35, 42, 15), 3.5, 3.5);       // the rounded pocket
+    p.drawEllipse(QPointF(18, 22), 7, 7);                 // the hole
+    p.drawRoundedRect(QRectF(30, 15, 24, 14), 7, 7);      // the oblong slot
+    p.drawRoundedRect(QRectF(11, 35, 42, 15), 3.5, 3.5);  // the rounded pocket
 }
 
-void Dessine_Librairie(QPainter& p) {
+void Dessine_Librairie(QPainter& p)
+{
     // Three plates stacked: the library of every feature read.
     for (int i = 2; i >= 0; --i) {
         const qreal y = 14 + 14 * i;
@@ -51,7 +53,8 @@ void Dessine_Librairie(QPainter& p) {
     p.drawEllipse(QPointF(32, 19), 6, 3);
 }
 
-void Dessine_Groupe(QPainter& p) {
+void Dessine_Groupe(QPainter& p)
+{
     // A folder: the group that holds the families.
     QPainterPath dossier;
     dossier.moveTo(6, 16);
@@ -68,7 +71,8 @@ void Dessine_Groupe(QPainter& p) {
     p.drawRect(QRectF(6, 28, 52, 24));
 }
 
-void Dessine_Famille(QPainter& p) {
+void Dessine_Famille(QPainter& p)
+{
     // One hole seen from above: a family of features.
     p.setPen(QPen(Contour, 3));
     p.setBrush(Acier_Clair);
@@ -79,7 +83,8 @@ void Dessine_Famille(QPainter& p) {
 }
 
 template <typename Dessin>
-QPixmap Rendu(QSize taille, Dessin dessin) {
+QPixmap Rendu(QSize taille, Dessin dessin)
+{
     QPixmap image(taille);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -90,7 +95,8 @@ QPixmap Rendu(QSize taille, Dessin dessin) {
 }
 
 template <typename Dessin>
-QIcon Icone(Dessin dessin) {
+QIcon Icone(Dessin dessin)
+{
     QIcon icone;
     for (const int cote : {16, 24, 32, 48, 64, 128}) {
         icone.addPixmap(Rendu(QSize(cote, cote), dessin));
@@ -104,7 +110,8 @@ QPixmap Dessin_Plaque(QSize taille) { return Rendu(taille, Dessine_Plaque); }
 
 QIcon Icone_Application() { return Icone(Dessine_Plaque); }
 
-QList<QIcon> Images_Arbre() {
+QList<QIcon> Images_Arbre()
+{
     return {Icone(Dessine_Librairie), Icone(Dessine_Groupe), Icone(Dessine_Famille)};
 }
 

@@ -9,7 +9,8 @@
 #include "fenetre.h"
 #include "icones.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvale"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));
@@ -20,11 +21,13 @@ int main(int argc, char** argv) {
     arguments.setApplicationDescription(QStringLiteral("Convertit des fichiers FEATURE en IGES."));
     arguments.addHelpOption();
     arguments.addVersionOption();
-    arguments.addPositionalArgument(QStringLiteral("fichier"), QStringLiteral("Fichier FEATURE à ouvrir au démarrage."),
+    arguments.addPositionalArgument(QStringLiteral("fichier"),
+                                    QStringLiteral("Fichier FEATURE à ouvrir au démarrage."),
                                     QStringLiteral("[fichier.feat]"));
     // For screenshots and documentation: render the window into a PNG once the file is read, then
     // leave. Works on the offscreen platform too.
-    QCommandLineOption capture(QStringLiteral("capture"), QStringLiteral("Enregistre une image de la fenêtre et quitte."),
+    QCommandLineOption capture(QStringLiteral("capture"),
+                               QStringLiteral("Enregistre une image de la fenêtre et quitte."),
                                QStringLiteral("image.png"));
     capture.setFlags(QCommandLineOption::HiddenFromHelp);
     arguments.addOption(capture);

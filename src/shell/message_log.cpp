@@ -7,7 +7,8 @@
 
 namespace brenvale::shell {
 
-MessageLOG::MessageLOG(QWidget* parent) : QWidget(parent) {
+MessageLOG::MessageLOG(QWidget* parent) : QWidget(parent)
+{
     setObjectName(QStringLiteral("MessageLOG"));
     // The panel paints every pixel from its image, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -16,7 +17,8 @@ MessageLOG::MessageLOG(QWidget* parent) : QWidget(parent) {
 
 int MessageLOG::hauteur_ligne() const { return fontMetrics().height(); }
 
-void MessageLOG::Efface_Log() {
+void MessageLOG::Efface_Log()
+{
     Ajuste_Image();
     image_.fill(palette().color(QPalette::Base));
     lignes_.clear();
@@ -24,12 +26,14 @@ void MessageLOG::Efface_Log() {
     update();
 }
 
-void MessageLOG::Affiche_Message(const QString& texte) {
+void MessageLOG::Affiche_Message(const QString& texte)
+{
     Efface_Log();
     Imprime(texte);
 }
 
-void MessageLOG::Message_Log(const QString& texte) {
+void MessageLOG::Message_Log(const QString& texte)
+{
     Efface_Log();
     // The one place where a long command lets the window breathe: it repaints (showing the wiped
     // panel) and the user's clicks take effect before the command goes on.
@@ -37,7 +41,8 @@ void MessageLOG::Message_Log(const QString& texte) {
     Imprime(texte);
 }
 
-void MessageLOG::Ajoute_Log(const QString& texte) {
+void MessageLOG::Ajoute_Log(const QString& texte)
+{
     // Measured before printing, on the position the previous line left: a line that starts above
     // the bottom edge is printed even when its lower part is cut.
     if (position_y_ >= height()) {
@@ -46,7 +51,8 @@ void MessageLOG::Ajoute_Log(const QString& texte) {
     Imprime(texte);
 }
 
-void MessageLOG::Imprime(const QString& texte) {
+void MessageLOG::Imprime(const QString& texte)
+{
     Ajuste_Image();
     const int hauteur = hauteur_ligne();
     {
@@ -63,7 +69,8 @@ void MessageLOG::Imprime(const QString& texte) {
 
 // Keeps the drawing as large as the panel. A resize keeps what was drawn (text cut earlier at the
 // right edge stays cut, as on paper); the new area gets the background colour.
-void MessageLOG::Ajuste_Image() {
+void MessageLOG::Ajuste_Image()
+{
     const qreal echelle = devicePixelRatioF();
     const QSize taille = size().expandedTo(QSize(1, 1)) * echelle;
     if (!image_.isNull() && image_.size() == taille) {
@@ -79,7 +86,8 @@ void MessageLOG::Ajuste_Image() {
     image_ = std::move(nouvelle);
 }
 
-void MessageLOG::paintEvent(QPaintEvent* evenement) {
+void MessageLOG::paintEvent(QPaintEvent* evenement)
+{
     // A hidden panel gets its resize event only when shown; the paint may come first (grab()).
     Ajuste_Image();
     QPainter peintre(this);
@@ -88,7 +96,8 @@ void MessageLOG::paintEvent(QPaintEvent* evenement) {
                              QSizeF(evenement->rect().size()) * image_.devicePixelRatio()));
 }
 
-void MessageLOG::resizeEvent(QResizeEvent* evenement) {
+void MessageLOG::resizeEvent(QResizeEvent* evenement)
+{
     Ajuste_Image();
     QWidget::resizeEvent(evenement);
 }

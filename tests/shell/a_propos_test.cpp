@@ -10,7 +10,8 @@ class A_Propos_Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void textes_et_taille() {
+    void textes_et_taille()
+    {
         frmAbout boite;
         QCOMPARE(boite.windowTitle(), QStringLiteral("A propos Brenvale V0.3.0"));
         QCOMPARE(boite.lblVersion->text(), QStringLiteral("Version 0.3.0"));
@@ -25,21 +26,26 @@ private slots:
         QVERIFY(!boite.Image1->pixmap().isNull());
     }
 
-    void garantie_lisible() {
+    void garantie_lisible()
+    {
         frmAbout boite;
         const QString texte = boite.Warranty->text();
-        QVERIFY2(texte.size() > 800 && texte.size() < 1200, qPrintable(QString::number(texte.size())));
+        QVERIFY2(texte.size() > 800 && texte.size() < 1200,
+                 qPrintable(QString::number(texte.size())));
         QVERIFY(texte.contains(QStringLiteral("no warranty")));
         QVERIFY(QFontInfo(boite.Warranty->font()).fixedPitch());
         QVERIFY(boite.Warranty->wordWrap());
         // The whole text fits the designed frame.
         const QRect place = boite.Warranty->contentsRect().adjusted(4, 4, -4, -4);
-        const QRect besoin = QFontMetrics(boite.Warranty->font()).boundingRect(place, Qt::TextWordWrap, texte);
-        QVERIFY2(besoin.height() <= place.height(), qPrintable(QStringLiteral("%1 > %2").arg(besoin.height()).arg(place.height())));
+        const QRect besoin =
+            QFontMetrics(boite.Warranty->font()).boundingRect(place, Qt::TextWordWrap, texte);
+        QVERIFY2(besoin.height() <= place.height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(besoin.height()).arg(place.height())));
     }
 
     // The engraved rule: grey over white at the height of the designed lines.
-    void filet_grave() {
+    void filet_grave()
+    {
         frmAbout boite;
         const QImage image = boite.grab().toImage();
         const qreal echelle = image.devicePixelRatio();

@@ -9,18 +9,22 @@ using brenvale::shell::TreeViewTOOL;
 namespace {
 
 // The tree as indented text, one node per line: key, text and image number.
-QString Vue(const TreeViewTOOL& arbre) {
+QString Vue(const TreeViewTOOL& arbre)
+{
     QString texte;
-    const std::function<void(QTreeWidgetItem*, int)> parcours = [&](QTreeWidgetItem* noeud, int niveau) {
-        texte += QString(2 * niveau, QLatin1Char(' ')) + noeud->data(0, TreeViewTOOL::Role_Cle).toString() + " | " +
-                 noeud->text(0) + " | " + noeud->data(0, TreeViewTOOL::Role_Image).toString() + "\n";
+    const std::function<void(QTreeWidgetItem*, int)> parcours = [&](QTreeWidgetItem* noeud,
+                                                                    int niveau) {
+        texte += QString(2 * niveau, QLatin1Char(' ')) +
+                 noeud->data(0, TreeViewTOOL::Role_Cle).toString() + " | " + noeud->text(0) +
+                 " | " + noeud->data(0, TreeViewTOOL::Role_Image).toString() + "\n";
         for (int i = 0; i < noeud->childCount(); ++i) parcours(noeud->child(i), niveau + 1);
     };
     for (int i = 0; i < arbre.topLevelItemCount(); ++i) parcours(arbre.topLevelItem(i), 0);
     return texte;
 }
 
-QStringList Textes(const TreeViewTOOL& arbre) {
+QStringList Textes(const TreeViewTOOL& arbre)
+{
     QStringList textes;
     for (int i = 1; i <= arbre.nombre_noeuds(); ++i) textes << arbre.noeud(i)->text(0);
     return textes;
@@ -32,7 +36,8 @@ class Arbre_Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void arbre_initial() {
+    void arbre_initial()
+    {
         TreeViewTOOL arbre;
         Table_Familles table;
         table.Total = 7;
@@ -55,23 +60,29 @@ private slots:
         QVERIFY(arbre.noeud(7) == nullptr);
     }
 
-    void compteurs_data() {
+    void compteurs_data()
+    {
         QTest::addColumn<int>("type1");
         QTest::addColumn<int>("type2");
         QTest::addColumn<int>("type3");
         QTest::addColumn<QStringList>("attendu");
-        QTest::newRow("avant toute relecture") << 0 << 0 << 0
+        QTest::newRow("avant toute relecture")
+            << 0 << 0 << 0
             << QStringList{"Relecture 0 Feature(s)", "Famille Feature3D", "TYPE1 -> 0 Feature(s)",
                            "TYPE2 -> 0 Feature(s)", "TYPE3 -> 0 Feature(s)"};
-        QTest::newRow("deux TYPE3 et un TYPE1") << 1 << 0 << 2
+        QTest::newRow("deux TYPE3 et un TYPE1")
+            << 1 << 0 << 2
             << QStringList{"Relecture 3 Feature(s)", "Famille Feature3D", "TYPE1 -> 1 Feature(s)",
                            "TYPE2 -> 0 Feature(s)", "TYPE3 -> 2 Feature(s)"};
-        QTest::newRow("grands nombres") << 32767 << 40000 << 0
-            << QStringList{"Relecture 72767 Feature(s)", "Famille Feature3D", "TYPE1 -> 32767 Feature(s)",
-                           "TYPE2 -> 40000 Feature(s)", "TYPE3 -> 0 Feature(s)"};
+        QTest::newRow("grands nombres")
+            << 32767 << 40000 << 0
+            << QStringList{"Relecture 72767 Feature(s)", "Famille Feature3D",
+                           "TYPE1 -> 32767 Feature(s)", "TYPE2 -> 40000 Feature(s)",
+                           "TYPE3 -> 0 Feature(s)"};
     }
 
-    void compteurs() {
+    void compteurs()
+    {
         QFETCH(int, type1);
         QFETCH(int, type2);
         QFETCH(int, type3);
@@ -92,7 +103,8 @@ private slots:
     }
 
     // The walk moves one node per named row of 1..4 and leaves the other nodes alone.
-    void rangee_sans_nom_sautee() {
+    void rangee_sans_nom_sautee()
+    {
         TreeViewTOOL arbre;
         Table_Familles table;
         arbre.Arbre_Initial(table);
@@ -103,23 +115,28 @@ private slots:
         std::int16_t indice = 1;
         arbre.Arbre_Familles(indice, table.Familles);
         QCOMPARE(indice, std::int16_t{5});
-        QCOMPARE(Textes(arbre), (QStringList{"Librairie Feature", "Famille Feature3D", "TYPE1 -> 4 Feature(s)",
-                                             "TYPE3 -> 6 Feature(s)", "TYPE4 -> 0 Feature(s)"}));
+        QCOMPARE(Textes(arbre),
+                 (QStringList{"Librairie Feature", "Famille Feature3D", "TYPE1 -> 4 Feature(s)",
+                              "TYPE3 -> 6 Feature(s)", "TYPE4 -> 0 Feature(s)"}));
         // Four named rows for three family nodes: the fourth has no node to write to.
         table.Familles[2].Nom = "TYPE2";
         indice = 1;
         arbre.Arbre_Familles(indice, table.Familles);
         QCOMPARE(indice, std::int16_t{6});
-        QCOMPARE(Textes(arbre).mid(2), (QStringList{"TYPE1 -> 4 Feature(s)", "TYPE2 -> 0 Feature(s)",
-                                                    "TYPE3 -> 6 Feature(s)"}));
+        QCOMPARE(Textes(arbre).mid(2),
+                 (QStringList{"TYPE1 -> 4 Feature(s)", "TYPE2 -> 0 Feature(s)",
+                              "TYPE3 -> 6 Feature(s)"}));
     }
 
     // Family names are FEATURE-side bytes; "%2" in a name is no placeholder.
-    void nom_de_famille_decode() {
+    void nom_de_famille_decode()
+    {
         TreeViewTOOL arbre;
         Table_Familles table;
         arbre.Arbre_Initial(table);
-        table.Familles[1].Nom = "Per\xe7" "age %2";
+        table.Familles[1].Nom =
+            "Per\xe7"
+            "age %2";
         table.Familles[1].Nombre = 5;
         arbre.Arbre_Compteurs(table);
         QCOMPARE(arbre.noeud(3)->text(0), QStringLiteral("Perçage %2 -> 5 Feature(s)"));

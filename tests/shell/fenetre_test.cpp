@@ -24,18 +24,22 @@ using brenvale::shell::test::Feature_Type_Inconnu;
 
 namespace {
 
-QStringList Textes_Arbre(const Feat_Frm& fenetre) {
+QStringList Textes_Arbre(const Feat_Frm& fenetre)
+{
     QStringList textes;
-    for (int i = 1; i <= fenetre.arbre()->nombre_noeuds(); ++i) textes << fenetre.arbre()->noeud(i)->text(0);
+    for (int i = 1; i <= fenetre.arbre()->nombre_noeuds(); ++i)
+        textes << fenetre.arbre()->noeud(i)->text(0);
     return textes;
 }
 
 const QStringList Arbre_Zero{"Relecture 0 Feature(s)", "Famille Feature3D", "TYPE1 -> 0 Feature(s)",
                              "TYPE2 -> 0 Feature(s)", "TYPE3 -> 0 Feature(s)"};
-const QStringList Arbre_Trois{"Relecture 3 Feature(s)", "Famille Feature3D", "TYPE1 -> 1 Feature(s)",
-                              "TYPE2 -> 0 Feature(s)", "TYPE3 -> 2 Feature(s)"};
+const QStringList Arbre_Trois{"Relecture 3 Feature(s)", "Famille Feature3D",
+                              "TYPE1 -> 1 Feature(s)", "TYPE2 -> 0 Feature(s)",
+                              "TYPE3 -> 2 Feature(s)"};
 
-QAction* Commande(const Feat_Frm& fenetre, const char* nom) {
+QAction* Commande(const Feat_Frm& fenetre, const char* nom)
+{
     auto* action = fenetre.findChild<QAction*>(QString::fromLatin1(nom));
     if (!action) qFatal("commande %s absente", nom);
     return action;
@@ -45,8 +49,10 @@ QAction* Commande(const Feat_Frm& fenetre, const char* nom) {
 class Espion_Touche : public QObject {
 public:
     int echappements = 0;
-    bool eventFilter(QObject*, QEvent* evenement) override {
-        if (evenement->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Escape) {
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_Escape) {
             ++echappements;
         }
         return false;
@@ -59,11 +65,13 @@ class Fenetre_Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void fenetre_et_menus() {
+    void fenetre_et_menus()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool"));
-        QCOMPARE(Textes_Arbre(fenetre), (QStringList{"Librairie Feature", "Famille Feature3D", "TYPE1", "TYPE2", "TYPE3"}));
+        QCOMPARE(Textes_Arbre(fenetre), (QStringList{"Librairie Feature", "Famille Feature3D",
+                                                     "TYPE1", "TYPE2", "TYPE3"}));
         QVERIFY(fenetre.journal()->lignes().isEmpty());
 
         QStringList menus;
@@ -74,8 +82,9 @@ private slots:
             }
             menus << menu->text() + ": " + elements.join(QStringLiteral(" | "));
         }
-        QCOMPARE(menus, (QStringList{"&Fichier: &Ouvrir Fichier Import | Sortie &IGES | - | &Quitter",
-                                     "O&ptions: &RAZ Log", "A propos: Version"}));
+        QCOMPARE(menus,
+                 (QStringList{"&Fichier: &Ouvrir Fichier Import | Sortie &IGES | - | &Quitter",
+                              "O&ptions: &RAZ Log", "A propos: Version"}));
 
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
@@ -86,23 +95,30 @@ private slots:
         QCOMPARE(fenetre.journal()->geometry(), QRect(0, 0, 298, 113));
     }
 
-    void ouvrir_data() {
+    void ouvrir_data()
+    {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QByteArray>("contenu");
         QTest::addColumn<QStringList>("arbre");
         QTest::addColumn<QStringList>("journal");  // %1 stands for the path
-        QTest::newRow("trois features") << "plaque.feat" << Feature_Trois() << Arbre_Trois
+        QTest::newRow("trois features")
+            << "plaque.feat" << Feature_Trois() << Arbre_Trois
             << QStringList{"Relecture : %1", "Fin de Relecture : 3 Feature(s) trouvé(s)"};
         // The reader's Message_Log wipes the panel; its text mixes UTF-8 and a Windows-1252 byte.
-        QTest::newRow("famille non traitee") << "plaque.feat" << Feature_Type_Inconnu() << Arbre_Trois
-            << QStringList{"Type de feature non traitéTYPEé", "Fin de Relecture : 3 Feature(s) trouvé(s)"};
-        QTest::newRow("chemin accentue") << "pièce étagée.feat" << Feature_Trois() << Arbre_Trois
+        QTest::newRow("famille non traitee")
+            << "plaque.feat" << Feature_Type_Inconnu() << Arbre_Trois
+            << QStringList{"Type de feature non traitéTYPEé",
+                           "Fin de Relecture : 3 Feature(s) trouvé(s)"};
+        QTest::newRow("chemin accentue")
+            << "pièce étagée.feat" << Feature_Trois() << Arbre_Trois
             << QStringList{"Relecture : %1", "Fin de Relecture : 3 Feature(s) trouvé(s)"};
-        QTest::newRow("aucune feature") << "vide.feat" << QByteArray("[FICHIER]\r\nNbFeatures=0\r\n") << Arbre_Zero
+        QTest::newRow("aucune feature")
+            << "vide.feat" << QByteArray("[FICHIER]\r\nNbFeatures=0\r\n") << Arbre_Zero
             << QStringList{"Relecture : %1", "Fin de Relecture : 0 Feature(s) trouvé(s)"};
     }
 
-    void ouvrir() {
+    void ouvrir()
+    {
         QFETCH(QString, nom);
         QFETCH(QByteArray, contenu);
         QFETCH(QStringList, arbre);
@@ -117,14 +133,16 @@ private slots:
         QCOMPARE(dialogues.filtres_ouvrir, QStringList{"Fichier FEATURE (*.feat)"});
         QCOMPARE(Textes_Arbre(fenetre), arbre);
         QStringList attendu;
-        for (const QString& ligne : journal) attendu << QString(ligne).replace(QStringLiteral("%1"), chemin);
+        for (const QString& ligne : journal)
+            attendu << QString(ligne).replace(QStringLiteral("%1"), chemin);
         QCOMPARE(fenetre.journal()->lignes(), attendu);
         QVERIFY(dialogues.messages.isEmpty());
         QCOMPARE(QString::fromLocal8Bit(fenetre.bibliotheque().Chemin), chemin);
     }
 
     // A point the reader cannot read is asked about in a message box, through the same double.
-    void boite_du_lecteur() {
+    void boite_du_lecteur()
+    {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("point.feat"));
         QByteArray contenu = Feature_Trois();
@@ -138,7 +156,8 @@ private slots:
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
     }
 
-    void annuler_les_dialogues() {
+    void annuler_les_dialogues()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         Commande(fenetre, "mnuImport")->trigger();
@@ -154,14 +173,17 @@ private slots:
         QVERIFY(dialogues.messages.isEmpty());
     }
 
-    void fichier_absent_data() {
+    void fichier_absent_data()
+    {
         QTest::addColumn<bool>("lu_avant");
         QTest::addColumn<QStringList>("arbre");
         QTest::newRow("avant toute relecture") << false << Arbre_Zero;
-        QTest::newRow("apres une relecture") << true << Arbre_Trois;  // the library keeps its content
+        QTest::newRow("apres une relecture")
+            << true << Arbre_Trois;  // the library keeps its content
     }
 
-    void fichier_absent() {
+    void fichier_absent()
+    {
         QFETCH(bool, lu_avant);
         QFETCH(QStringList, arbre);
         QTemporaryDir dossier;
@@ -178,16 +200,22 @@ private slots:
         QCOMPARE(fenetre.bibliotheque().Nb_Lus, lu_avant ? 3 : 0);
     }
 
-    void enregistrer_data() {
+    void enregistrer_data()
+    {
         QTest::addColumn<bool>("lu_avant");
         QTest::addColumn<QStringList>("comptes");
-        QTest::newRow("plaque lue") << true
-            << QStringList{"Ecriture IGES 1 Circulaire(s)", "Ecriture IGES 1 Oblong(s)", "Ecriture IGES 1 Rectangle(s)"};
-        QTest::newRow("bibliotheque vide") << false
-            << QStringList{"Ecriture IGES 0 Circulaire(s)", "Ecriture IGES 0 Oblong(s)", "Ecriture IGES 0 Rectangle(s)"};
+        QTest::newRow("plaque lue")
+            << true
+            << QStringList{"Ecriture IGES 1 Circulaire(s)", "Ecriture IGES 1 Oblong(s)",
+                           "Ecriture IGES 1 Rectangle(s)"};
+        QTest::newRow("bibliotheque vide")
+            << false
+            << QStringList{"Ecriture IGES 0 Circulaire(s)", "Ecriture IGES 0 Oblong(s)",
+                           "Ecriture IGES 0 Rectangle(s)"};
     }
 
-    void enregistrer() {
+    void enregistrer()
+    {
         QFETCH(bool, lu_avant);
         QFETCH(QStringList, comptes);
         QTemporaryDir dossier;
@@ -205,11 +233,13 @@ private slots:
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         const QByteArray debut = fichier.read(82);
         QCOMPARE(debut, QByteArray(72, '*') + "S0000001\r\n");
-        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no ~P, ~D left
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 2);  // no ~P, ~D left
         QVERIFY(dialogues.messages.isEmpty());
     }
 
-    void enregistrer_dans_un_dossier_absent() {
+    void enregistrer_dans_un_dossier_absent()
+    {
         QTemporaryDir dossier;
         const QString sortie = dossier.filePath(QStringLiteral("absent/sortie.igs"));
         Dialogues_Simules dialogues;
@@ -218,13 +248,15 @@ private slots:
         Commande(fenetre, "mnuIges")->trigger();
         const QStringList lignes = fenetre.journal()->lignes();
         QCOMPARE(lignes.value(0), "Ecriture : " + sortie);
-        QVERIFY2(lignes.last().startsWith(QStringLiteral("ERREUR Ecriture IGES : ")), qPrintable(lignes.join('\n')));
+        QVERIFY2(lignes.last().startsWith(QStringLiteral("ERREUR Ecriture IGES : ")),
+                 qPrintable(lignes.join('\n')));
         QVERIFY(!QFileInfo::exists(sortie));
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
     }
 
     // "ESC ?" is asked once, before the focused control gets the key, and the key still reaches it.
-    void echap() {
+    void echap()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -252,7 +284,8 @@ private slots:
         QCOMPARE(dialogues.messages.size(), 1);
     }
 
-    void boite_message_du_systeme() {
+    void boite_message_du_systeme()
+    {
         const auto boite = brenvale::shell::Cree_Boite_Message(nullptr, QStringLiteral("ESC ?"));
         QCOMPARE(boite->text(), QStringLiteral("ESC ?"));
         QCOMPARE(boite->windowTitle(), QStringLiteral("Brenvale V0.3.0"));
@@ -260,22 +293,34 @@ private slots:
         QCOMPARE(boite->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    void disposition_data() {
+    void disposition_data()
+    {
         QTest::addColumn<QSize>("interieur");
         QTest::addColumn<QRect>("arbre");
         QTest::addColumn<QRect>("support");
         QTest::addColumn<QRect>("journal");
         // From the designed places: tree 241 × 433, panel (8, 504) 233 × 113, log 201 × 97.
-        QTest::newRow("taille de conception") << QSize(318, 684) << QRect(0, 0, 316, 551) << QRect(8, 556, 303, 113) << QRect(0, 0, 298, 113);
-        QTest::newRow("grande") << QSize(1000, 800) << QRect(0, 0, 998, 667) << QRect(8, 672, 985, 113) << QRect(0, 0, 980, 113);
-        QTest::newRow("hauteur 133 : arbre de hauteur nulle") << QSize(318, 133) << QRect(0, 0, 316, 0) << QRect(8, 5, 303, 113) << QRect(0, 0, 298, 113);
-        QTest::newRow("hauteur 120 : l'arbre garde sa hauteur") << QSize(318, 120) << QRect(0, 0, 316, 433) << QRect(8, -8, 303, 113) << QRect(0, 0, 298, 113);
-        QTest::newRow("largeur 10 : le support garde sa largeur") << QSize(10, 684) << QRect(0, 0, 8, 551) << QRect(8, 556, 233, 113) << QRect(0, 0, 228, 113);
-        QTest::newRow("1 x 1") << QSize(1, 1) << QRect(0, 0, 241, 433) << QRect(8, -127, 233, 113) << QRect(0, 0, 228, 113);
-        QTest::newRow("0 x 0") << QSize(0, 0) << QRect(0, 0, 241, 433) << QRect(8, -128, 233, 113) << QRect(0, 0, 228, 113);
+        QTest::newRow("taille de conception") << QSize(318, 684) << QRect(0, 0, 316, 551)
+                                              << QRect(8, 556, 303, 113) << QRect(0, 0, 298, 113);
+        QTest::newRow("grande") << QSize(1000, 800) << QRect(0, 0, 998, 667)
+                                << QRect(8, 672, 985, 113) << QRect(0, 0, 980, 113);
+        QTest::newRow("hauteur 133 : arbre de hauteur nulle")
+            << QSize(318, 133) << QRect(0, 0, 316, 0) << QRect(8, 5, 303, 113)
+            << QRect(0, 0, 298, 113);
+        QTest::newRow("hauteur 120 : l'arbre garde sa hauteur")
+            << QSize(318, 120) << QRect(0, 0, 316, 433) << QRect(8, -8, 303, 113)
+            << QRect(0, 0, 298, 113);
+        QTest::newRow("largeur 10 : le support garde sa largeur")
+            << QSize(10, 684) << QRect(0, 0, 8, 551) << QRect(8, 556, 233, 113)
+            << QRect(0, 0, 228, 113);
+        QTest::newRow("1 x 1") << QSize(1, 1) << QRect(0, 0, 241, 433) << QRect(8, -127, 233, 113)
+                               << QRect(0, 0, 228, 113);
+        QTest::newRow("0 x 0") << QSize(0, 0) << QRect(0, 0, 241, 433) << QRect(8, -128, 233, 113)
+                               << QRect(0, 0, 228, 113);
     }
 
-    void disposition() {
+    void disposition()
+    {
         QFETCH(QSize, interieur);
         QFETCH(QRect, arbre);
         QFETCH(QRect, support);
@@ -289,7 +334,8 @@ private slots:
         QCOMPARE(fenetre.journal()->geometry(), journal);
     }
 
-    void redimensionner_la_fenetre() {
+    void redimensionner_la_fenetre()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -302,7 +348,8 @@ private slots:
         QCOMPARE(fenetre.support()->geometry(), QRect(8, 256, 453, 113));
     }
 
-    void minimiser_puis_restaurer() {
+    void minimiser_puis_restaurer()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -318,7 +365,8 @@ private slots:
         QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
     }
 
-    void a_propos_une_seule_fenetre() {
+    void a_propos_une_seule_fenetre()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -340,7 +388,8 @@ private slots:
         QCOMPARE(fenetre.a_propos()->windowTitle(), QStringLiteral("A propos Brenvale V0.3.0"));
     }
 
-    void raz_log_et_quitter() {
+    void raz_log_et_quitter()
+    {
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -352,7 +401,8 @@ private slots:
         QVERIFY(!fenetre.isVisible());
     }
 
-    void deposer_un_fichier() {
+    void deposer_un_fichier()
+    {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("plaque.FEAT"));
         Ecrit(chemin, Feature_Trois());
@@ -362,14 +412,16 @@ private slots:
 
         QMimeData autre;
         autre.setUrls({QUrl::fromLocalFile(dossier.filePath(QStringLiteral("notes.txt")))});
-        QDragEnterEvent refus(QPoint(10, 10), Qt::CopyAction, &autre, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent refus(QPoint(10, 10), Qt::CopyAction, &autre, Qt::LeftButton,
+                              Qt::NoModifier);
         refus.setAccepted(false);
         QCoreApplication::sendEvent(&fenetre, &refus);
         QVERIFY(!refus.isAccepted());
 
         QMimeData feature;
         feature.setUrls({QUrl::fromLocalFile(chemin)});
-        QDragEnterEvent entree(QPoint(10, 10), Qt::CopyAction, &feature, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent entree(QPoint(10, 10), Qt::CopyAction, &feature, Qt::LeftButton,
+                               Qt::NoModifier);
         entree.setAccepted(false);
         QCoreApplication::sendEvent(&fenetre, &entree);
         QVERIFY(entree.isAccepted());
@@ -383,7 +435,8 @@ private slots:
 
     // Commands chosen while a reading lets window events run are refused with a log line, and
     // ask nothing; the reading ends as if they had not been chosen.
-    void commande_pendant_une_relecture() {
+    void commande_pendant_une_relecture()
+    {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(chemin, Feature_Type_Inconnu());
@@ -392,20 +445,25 @@ private slots:
         dialogues.reponses_enregistrer << dossier.filePath(QStringLiteral("sortie.igs"));
         Feat_Frm fenetre(dialogues);
         bool passe = false;
-        QMetaObject::invokeMethod(&fenetre, [&] {
-            passe = true;
-            Commande(fenetre, "mnuImport")->trigger();
-            Commande(fenetre, "mnuIges")->trigger();
-            fenetre.Ouvre_Feature(chemin);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &fenetre,
+            [&] {
+                passe = true;
+                Commande(fenetre, "mnuImport")->trigger();
+                Commande(fenetre, "mnuIges")->trigger();
+                fenetre.Ouvre_Feature(chemin);
+            },
+            Qt::QueuedConnection);
         fenetre.Ouvre_Feature(chemin);
         QVERIFY(passe);
         QVERIFY(dialogues.filtres_ouvrir.isEmpty());
         QVERIFY(dialogues.filtres_enregistrer.isEmpty());
-        QCOMPARE(fenetre.journal()->lignes(),
-                 (QStringList{"Commande refusée : relecture en cours", "Commande refusée : relecture en cours",
-                              "Commande refusée : relecture en cours", "Type de feature non traitéTYPEé",
-                              "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
+        QCOMPARE(
+            fenetre.journal()->lignes(),
+            (QStringList{"Commande refusée : relecture en cours",
+                         "Commande refusée : relecture en cours",
+                         "Commande refusée : relecture en cours", "Type de feature non traitéTYPEé",
+                         "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("sortie.igs"))));
 
