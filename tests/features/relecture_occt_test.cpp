@@ -13,6 +13,7 @@
 #include "features/features.h"
 #include "iges/ecriture_iges.h"
 #include "support/enregistreur.h"
+#include "support/iges_structure.h"
 #include "support/occt/relecture_occt.h"
 #include "support/support.h"
 
@@ -190,6 +191,7 @@ protected:
         for (int i = 1; i <= bibliotheque.Nb_Rectangles; ++i) {
             Ecriture_Rectangle(plan, bibliotheque.Rectangles[static_cast<std::size_t>(i)], ".");
         }
+        EXPECT_THAT(test::Analyse_Fichier_IGES(Fichier()).Problemes, IsEmpty());
         lecture = std::make_unique<Relecture_OCCT>(Fichier());
         EXPECT_THAT(lecture->Echecs_Lecture(), IsEmpty());
         ASSERT_EQ(static_cast<int>(plan.entites.size()) + 1, lecture->Nb_Entites());
@@ -402,6 +404,7 @@ TEST(ResolutionGlobale, WideTiltedOutlinesNeedTheDeclaredResolution)
     test::Dossier_Temporaire dossier;
     test::Messagerie_Enregistreuse messages;
     ASSERT_TRUE(Ecriture_IGES((dossier / "1D-02.igs").string(), bibliotheque, messages, {}).Reussi);
+    EXPECT_THAT(test::Analyse_Fichier_IGES(dossier / "1D-02.igs").Problemes, IsEmpty());
     const std::string octets = test::Lit_Fichier(dossier / "1D-02.igs");
     const auto position = octets.find("1.D-02,");
     ASSERT_NE(std::string::npos, position);
