@@ -201,6 +201,17 @@ TEST_F(Ecriture, BibliothequeComplete_StructureSaineEtJournal)
     EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
+TEST_F(Ecriture, PlusDe32767EnregistrementsD)
+{
+    // 16-bit counters stopped at 32766 records per section; the format allows 9,999,999.
+    const auto cr = Ecriture_IGES(Chemin(), Bibliotheque(2500), messages, reglages);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    EXPECT_GT(cr.Nb_D, 32767);
+    const auto analyse = Analyse_Fichier_IGES(Chemin());
+    EXPECT_EQ(analyse.Problemes, std::vector<std::string>{});
+    EXPECT_EQ(analyse.Vue.Nb_D, cr.Nb_D);
+}
+
 TEST_F(Ecriture, RemplaceLeFichierPrecedentEtIgnoreLesRestesDUnArret)
 {
     const auto b = Bibliotheque(2, true);
