@@ -102,6 +102,12 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         if (std::filesystem::is_directory(chemin, ec)) {
             throw Erreur_Sortie_IGES("« " + chemin + " » est un dossier, pas un fichier");
         }
+        // Saving over the FEATURE file that was read would destroy the user's source data.
+        if (!bibliotheque.Chemin.empty() &&
+            std::filesystem::equivalent(chemin, bibliotheque.Chemin, ec) && !ec) {
+            throw Erreur_Sortie_IGES("« " + chemin +
+                                     " » est le fichier FEATURE lu : il ne sera pas remplacé");
+        }
 
         Sortie_IGES sortie(chemin, limite_enregistrements);
         Attributs_DE couleur;

@@ -23,7 +23,7 @@ constexpr std::string_view Plaque =
     "[FICHIER]\r\nFichier=plaque\r\nCommentaire=essai\r\nNbFeatures=3\r\n"
     "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nNOM=T1\r\nDIAMETRE=10\r\nHAUTEUR=12.5\r\n"
     "3D_ORI=0;0;-12.5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n"
-    "[FEAT2]\r\nTYPE_FEATURE=TYPE3\r\nNOM=R1\r\nLONGUEUR=30\r\nLARGEUR=10\r\nHAUTEUR=5\r\n"
+    "[FEAT2]\r\nTYPE_FEATURE=TYPE3\r\nNOM=R1\r\nLONGUEUR=30\r\nLARGEUR=10\r\nRAYON=5\r\nHAUTEUR=5\r\n"
     "3D_ORI=50;0;-5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n"
     "[FEAT3]\r\nTYPE_FEATURE=TYPE3\r\nNOM=P1\r\nLONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=6\r\n"
     "3D_ORI=100;0;-6\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
@@ -105,11 +105,11 @@ TEST_F(Convertisseur, LocaleChoosesTheNotesDecimalSeparator)
         const char* note;
     };
     const Cas cas[] = {
-        {"C", "5HT1-12.5"},
-        {"", "5HT1-12.5"},
-        {"en_US.UTF-8", "5HT1-12.5"},
-        {"fr_FR.UTF-8", "5HT1-12,5"},
-        {"de_DE", "5HT1-12,5"},
+        {"C", "7HT1-12.5"},
+        {"", "7HT1-12.5"},
+        {"en_US.UTF-8", "7HT1-12.5"},
+        {"fr_FR.UTF-8", "7HT1-12,5"},
+        {"de_DE", "7HT1-12,5"},
     };
     for (const auto& c : cas) {
         const auto sortie = (dossier / "note.igs").string();
@@ -140,7 +140,7 @@ TEST_F(Convertisseur, ReportsUsageErrors)
 
 TEST_F(Convertisseur, MissingOrUnreadableInputGivesStatus2)
 {
-    for (const std::string chemin : {(dossier / "absent.feat").string(), dossier.chemin().string()}) {
+    for (const std::string& chemin : {(dossier / "absent.feat").string(), dossier.chemin().string()}) {
         const Resultat r = Lance({chemin});
         EXPECT_EQ(2, r.statut);
         EXPECT_EQ(0u, r.erreurs.rfind("ATTENTION ERREUR\n", 0)) << r.erreurs;

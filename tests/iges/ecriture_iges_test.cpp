@@ -254,6 +254,8 @@ TEST_P(Echec, RienNeResteEtLaCauseEstJournalisee)
         b.Rectangles[1].Longueur = std::numeric_limits<double>::quiet_NaN();
     } else if (cas == "LimiteDesEnregistrements") {
         limite = 40;
+    } else if (cas == "SortieEstLeFichierLu") {
+        b.Chemin = chemin;  // the earlier file stands for the FEATURE file that was read
     }
     const std::string ancien = "ancien contenu\r\n";
     if (GetParam().ancien_fichier) {
@@ -288,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Echec{"CheminEstUnDossier", {"plaque.igs", "dossier"}, false},
         Cas_Echec{"RepereNul", {"FEAT2 (TYPE1)", "TROU2"}, true},
         Cas_Echec{"RayonNonFini", {"FEAT92 (TYPE3)", "POCHE", "non finie"}, true},
-        Cas_Echec{"LimiteDesEnregistrements", {"limite est de 40"}, true}),
+        Cas_Echec{"LimiteDesEnregistrements", {"limite est de 40"}, true},
+        Cas_Echec{"SortieEstLeFichierLu", {"plaque.igs", "fichier FEATURE lu"}, true}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 TEST_F(Ecriture, CauseSansFeatureQuandLaSortieEchoue)
