@@ -76,7 +76,8 @@ bool Langue_A_Virgule(std::string_view locale)
 
 std::optional<std::locale> Locale_Installee(const std::string& nom)
 {
-    if (nom.empty() || nom == "C" || nom == "POSIX") {
+    // The neutral locales keep the ISO date rather than their two-digit-year "%x".
+    if (nom.empty() || nom == "C" || nom == "POSIX" || nom.rfind("C.", 0) == 0) {
         return std::nullopt;
     }
     try {

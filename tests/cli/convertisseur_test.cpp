@@ -106,6 +106,7 @@ TEST_F(Convertisseur, LocaleChoosesTheNotesDecimalSeparator)
     };
     const Cas cas[] = {
         {"C", "7HT1-12.5"},
+        {"C.UTF-8", "7HT1-12.5"},
         {"", "7HT1-12.5"},
         {"en_US.UTF-8", "7HT1-12.5"},
         {"fr_FR.UTF-8", "7HT1-12,5"},
