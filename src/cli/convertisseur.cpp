@@ -112,7 +112,9 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
         reglages.Separateur_Decimal =
             std::string(1, std::use_facet<std::numpunct<char>>(*locale).decimal_point());
     } else {
-        reglages.Separateur_Decimal = Langue_A_Virgule(environnement.Locale) ? "," : ".";
+        // One character assigned, not a literal: GCC 12 at -O3 warns wrongly (-Wrestrict) on
+        // assigning a literal here, which breaks Release builds with -Werror.
+        reglages.Separateur_Decimal.assign(1, Langue_A_Virgule(environnement.Locale) ? ',' : '.');
     }
 
     std::tm moment{};
