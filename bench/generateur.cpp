@@ -128,6 +128,8 @@ std::string Genere_Features(int nombre, std::uint64_t graine)
             Cle(s, "LONGUEUR", largeur + tirage.Cote(4.0, 20.0));
             Cle(s, "LARGEUR", largeur);
             Cle(s, "HAUTEUR", hauteur);
+            // A slot is a slot when RAYON is half its width; without it, it reads as a pocket.
+            Cle(s, "RAYON", largeur / 2);
         } else {
             const double largeur = tirage.Cote(10.0, 24.0);
             hauteur = tirage.Cote(2.0, 10.0);
