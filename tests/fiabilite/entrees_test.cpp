@@ -1,0 +1,273 @@
+// Bad inputs through the whole converter: each is read, reported and written (or refused) without
+// a crash, a hang or a silent loss; every file written is a sound IGES file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/convertisseur.h"
+#include "fiabilite/programme.h"
+#include "support/iges_structure.h"
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using test::Lit_Fichier;
+
+const std::string Repere = "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+
+std::string Fichier(const std::string& nb, const std::string& sections)
+{
+    return "[FICHIER]\r\nFichier=essai\r\nNbFeatures=" + nb + "\r\n" + sections;
+}
+
+std::string Section(int n, const std::string& corps)
+{
+    return "[FEAT" + std::to_string(n) + "]\r\n" + corps;
+}
+
+const std::string Trou = "TYPE_FEATURE=TYPE1\r\nNOM=T\r\nDIAMETRE=6\r\nHAUTEUR=10\r\n" + Repere;
+
+std::size_t Compte(const std::string& texte, const std::string& motif)
+{
+    std::size_t n = 0;
+    for (auto i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+struct Resultat {
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+
+class Entrees : public ::testing::Test {
+protected:
+    test::Dossier_Temporaire dossier;
+    fs::path entree = dossier / "entree.feat";
+    fs::path igs = dossier / "entree.igs";
+
+    Resultat Convertit(const std::string& octets, std::vector<std::string> options = {})
+    {
+        test::Ecrit_Fichier(entree, octets);
+        options.push_back(entree.string());
+        Environnement_Conversion environnement;
+        environnement.Date_Source = 1700000000;
+        std::ostringstream sortie;
+        std::ostringstream erreurs;
+        Resultat r;
+        r.statut = Convertir(options, environnement, sortie, erreurs);
+        r.sortie = sortie.str();
+        r.erreurs = erreurs.str();
+        return r;
+    }
+};
+
+struct Cas_Entree {
+    const char* nom;
+    std::function<std::string()> octets;
+    int lus;                            // "Fin de Relecture : N Feature(s)"
+    std::vector<std::string> journal;   // fragments of standard output
+    std::size_t lignes_erreurs;         // message-box lines on standard error
+};
+
+class Entree_Mauvaise : public Entrees, public ::testing::WithParamInterface<Cas_Entree> {};
+
+TEST_P(Entree_Mauvaise, LueEtEcriteSansPerte)
+{
+    const Cas_Entree& cas = GetParam();
+    const Resultat r = Convertit(cas.octets());
+    ASSERT_EQ(r.statut, 0) << r.sortie << r.erreurs;
+    EXPECT_NE(r.sortie.find("Fin de Relecture : " + std::to_string(cas.lus) + " Feature(s)"),
+              std::string::npos)
+        << r.sortie.substr(0, 2000);
+    for (const auto& fragment : cas.journal) {
+        EXPECT_NE(r.sortie.find(fragment), std::string::npos) << fragment;
+    }
+    EXPECT_EQ(Compte(r.erreurs, "\n"), cas.lignes_erreurs) << r.erreurs.substr(0, 2000);
+    const auto analyse = test::Analyse_Fichier_IGES(igs);
+    EXPECT_EQ(analyse.Problemes, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(igs.string() + "~P") || fs::exists(igs.string() + "~D"));
+}
+
+std::string Bruit(std::size_t taille, unsigned graine)
+{
+    std::mt19937 alea(graine);
+    std::string octets(taille, '\0');
+    for (char& c : octets) {
+        c = static_cast<char>(alea() & 0xFF);
+    }
+    return octets;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fiabilite, Entree_Mauvaise,
+    ::testing::Values(
+        Cas_Entree{"OctetsQuelconques", [] { return Bruit(1 << 16, 3); }, 0, {}, 0},
+        Cas_Entree{"OctetsQuelconquesPuisUnTrou",
+                   [] { return Bruit(1 << 16, 4) + "\r\n" + Fichier("1", Section(1, Trou)); },
+                   1, {"Ecriture IGES 1 Circulaire(s)"}, 0},
+        Cas_Entree{"OctetNUL",
+                   [] {
+                       return Fichier("1", Section(1, "NOM=a\0b\r\nDIAMETRE=6\0\r\n"s + Trou));
+                   },
+                   1, {"Ecriture IGES 1 Circulaire(s)"}, 0},
+        Cas_Entree{"LignesSansEgal",
+                   [] {
+                       return Fichier("1", Section(1, "sans egal\r\nDIAMETRE 6\r\n" + Trou));
+                   },
+                   1, {}, 0},
+        Cas_Entree{"EnteteNonFerme",
+                   [] { return Lit_Fichier(test::Donnee("entete-non-ferme.feat")); }, 1,
+                   {"Type de feature non traité"}, 0},
+        Cas_Entree{"SectionsEtClesRepetees",
+                   [] { return Lit_Fichier(test::Donnee("sections-repetees.feat")); }, 1, {}, 0},
+        Cas_Entree{"ValeursDePlusDe254Octets",
+                   [] {
+                       return Fichier("1", Section(1, "NOM=" + std::string(1000, 'N') +
+                                                          "\r\nHAUTEUR=" +
+                                                          std::string(300, '1') + "\r\n" + Trou));
+                   },
+                   1, {}, 0},
+        Cas_Entree{"Nombre1e999",
+                   [] {
+                       return Fichier("2", Section(1, "DIAMETRE=1e999\r\n" + Trou) +
+                                               Section(2, Trou));
+                   },
+                   1, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 0},
+        Cas_Entree{"NanEtInf",
+                   [] {
+                       return Fichier(
+                           "1", Section(1, "DIAMETRE=nan\r\nLARGEUR=inf\r\nRAYON=5\r\n"
+                                           "LONGUEUR=-Infinity\r\n3D_ORI=nan;inf;-inf\r\n" +
+                                               Trou));
+                   },
+                   1, {"Ecriture IGES 1 Oblong(s)"}, 0},
+        Cas_Entree{"NbFeatures40000", [] { return Fichier("40000", Section(1, Trou)); }, 0, {},
+                   0},
+        Cas_Entree{"NbFeaturesMoins3", [] { return Fichier("-3", Section(1, Trou)); }, 0, {}, 0},
+        Cas_Entree{"NbFeaturesBienAuDelaDesSections",
+                   [] { return Fichier("30000", Section(1, Trou) + Section(2, Trou)); }, 2,
+                   {"Ecriture IGES 2 Circulaire(s)"}, 0},
+        // Every key of the format, each present and empty: no family, nothing read.
+        Cas_Entree{"ToutesLesClesVides",
+                   [] {
+                       return "[FICHIER]\r\nFichier=\r\nCommentaire=\r\nNbFeatures=\r\n" +
+                              Section(1, "TYPE_FEATURE=\r\nNOM=\r\nDIAMETRE=\r\nDIAM_2=\r\n"
+                                         "LONGUEUR=\r\nHAUTEUR=\r\nRAYON=\r\nLARGEUR=\r\n"
+                                         "ANGLE_LAMAGE=\r\nRAYON_LAMAGE=\r\n"
+                                         "DIAMETRE_LAMAGE=\r\nPROF_LAMAGE=\r\n3D_ORI=\r\n"
+                                         "3D_NOR=\r\n3D_DIR=\r\n");
+                   },
+                   0, {"Ecriture IGES 0 Circulaire(s)"}, 0}),
+    [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+TEST_F(Entrees, NbFeaturesBienAuDelaDesSections_UneLigneParSectionAbsente)
+{
+    const Resultat r = Convertit(Fichier("30000", Section(1, Trou) + Section(2, Trou)));
+    ASSERT_EQ(r.statut, 0);
+    EXPECT_EQ(Compte(r.sortie, "Type de feature non traité\n"), 29998u);
+}
+
+// Every key empty but the family: the frame is missing, so each point is reported and the
+// feature cannot be drawn; the output fails naming it and writes nothing.
+TEST_F(Entrees, ToutesLesClesVidesSaufLaFamille)
+{
+    test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
+    const Resultat r = Convertit(
+        Fichier("1", Section(1, "TYPE_FEATURE=TYPE1\r\nNOM=\r\nDIAMETRE=\r\nHAUTEUR=\r\n"
+                                "3D_ORI=\r\n3D_NOR=\r\n3D_DIR=\r\n")));
+    EXPECT_EQ(r.statut, 3) << r.sortie << r.erreurs;
+    EXPECT_EQ(Compte(r.erreurs, "Erreur relecture point  = <-1> Tab\n"), 3u) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("FEAT1 (TYPE1)"), std::string::npos) << r.erreurs;
+    EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
+}
+
+// 3D_DIR parallel to 3D_NOR leaves no X axis. A hole, a slot and a rounded pocket need it for
+// their arcs: the output fails, names the feature and keeps the earlier file. A sharp pocket is
+// only lines and planes: it is written.
+struct Cas_Parallele {
+    const char* nom;
+    std::string corps;
+    bool ecrit;
+};
+
+class Dir_Parallele_A_Nor : public Entrees, public ::testing::WithParamInterface<Cas_Parallele> {};
+
+TEST_P(Dir_Parallele_A_Nor, EchecNommeOuFichierSain)
+{
+    const auto& cas = GetParam();
+    test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
+    const Resultat r = Convertit(Fichier(
+        "2", Section(1, Trou) + Section(2, "NOM=fautif\r\n" + cas.corps +
+                                               "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1\r\n")));
+    EXPECT_NE(r.sortie.find("Fin de Relecture : 2 Feature(s)"), std::string::npos) << r.sortie;
+    if (cas.ecrit) {
+        ASSERT_EQ(r.statut, 0) << r.erreurs;
+        EXPECT_EQ(test::Analyse_Fichier_IGES(igs).Problemes, std::vector<std::string>{});
+    } else {
+        EXPECT_EQ(r.statut, 3);
+        EXPECT_NE(r.erreurs.find("FEAT2 (TYPE2) « fautif »"), std::string::npos) << r.erreurs;
+        EXPECT_NE(r.sortie.find("ERREUR Ecriture IGES : "), std::string::npos) << r.sortie;
+        EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
+    }
+    EXPECT_FALSE(fs::exists(igs.string() + "~P") || fs::exists(igs.string() + "~D") ||
+                 fs::exists(igs.string() + "~T"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fiabilite, Dir_Parallele_A_Nor,
+    ::testing::Values(
+        Cas_Parallele{"Trou", "TYPE_FEATURE=TYPE2\r\nDIAMETRE=10\r\nHAUTEUR=5\r\n", false},
+        Cas_Parallele{"Oblong",
+                      "TYPE_FEATURE=TYPE2\r\nLONGUEUR=30\r\nLARGEUR=10\r\nRAYON=5\r\nHAUTEUR=5\r\n",
+                      false},
+        Cas_Parallele{"PocheArrondie",
+                      "TYPE_FEATURE=TYPE2\r\nLONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=5\r\n",
+                      false},
+        Cas_Parallele{"PocheAAnglesVifs",
+                      "TYPE_FEATURE=TYPE2\r\nLONGUEUR=40\r\nLARGEUR=20\r\nHAUTEUR=5\r\n", true}),
+    [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+// 32767 sections without any point: three message lines each, and none of them waits for anyone.
+// The installed program writes them to a file and goes on: the reading completes; the writing
+// then stops at the first feature, whose frame is all zeros, and names it.
+TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
+{
+    std::string sections;
+    for (int n = 1; n <= 32767; ++n) {
+        sections += Section(n, "TYPE_FEATURE=TYPE" + std::to_string(n % 3 + 1) +
+                                   "\r\nDIAMETRE=6\r\nHAUTEUR=4\r\n");
+    }
+    test::Ecrit_Fichier(entree, Fichier("32767", sections));
+    fs::create_directory(dossier / "journaux");
+
+    const auto lecture = test::Execute({"--dry-run", entree.string()}, dossier / "journaux");
+    EXPECT_EQ(lecture.statut, 0);
+    EXPECT_NE(lecture.sortie.find("Fin de Relecture : 32767 Feature(s)"), std::string::npos)
+        << lecture.sortie;
+    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 98301u);
+    EXPECT_EQ(Compte(lecture.erreurs, "Erreur relecture point  = <-1> Tab\n"), 98301u);
+
+    test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
+    const auto conversion = test::Execute({entree.string()}, dossier / "journaux");
+    EXPECT_EQ(conversion.statut, 3);
+    EXPECT_EQ(Compte(conversion.erreurs, "\n"), 98302u);
+    EXPECT_NE(conversion.erreurs.find("échec de l'écriture de " + igs.string() +
+                                      " : feature FEAT1 (TYPE2) : repère dégénéré"),
+              std::string::npos)
+        << conversion.erreurs.substr(conversion.erreurs.size() - 300);
+    EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
+}
+
+}  // namespace
+}  // namespace brenvale

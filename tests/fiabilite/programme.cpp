@@ -1,0 +1,117 @@
+#include "fiabilite/programme.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "support/support.h"
+
+namespace brenvale::test {
+
+namespace {
+
+int Ouvre(const std::filesystem::path& chemin)
+{
+    return ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+}  // namespace
+
+Programme::Programme(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& dossier_journaux, const Contraintes& contraintes)
+    : sortie_(dossier_journaux / "stdout.txt"), erreurs_(dossier_journaux / "stderr.txt")
+{
+    std::vector<std::string> mots{BRENVALE_CONVERT};
+    mots.insert(mots.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& m : mots) {
+        argv.push_back(m.data());
+    }
+    argv.push_back(nullptr);
+
+    const int sortie = Ouvre(sortie_);
+    const int erreurs = Ouvre(erreurs_);
+    if (sortie < 0 || erreurs < 0) {
+        throw std::runtime_error("cannot create the child's log files");
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Only async-signal-safe calls from here to exec.
+        ::dup2(sortie, STDOUT_FILENO);
+        ::dup2(erreurs, STDERR_FILENO);
+        if (contraintes.limite_fichier != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec
+            const rlimit limite{contraintes.limite_fichier, contraintes.limite_fichier};
+            if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+                ::_exit(120);
+            }
+        }
+        if (contraintes.personne) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                ::_exit(121);
+            }
+        }
+        ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(122);
+    }
+    ::close(sortie);
+    ::close(erreurs);
+    if (pid_ < 0) {
+        throw std::runtime_error("fork failed");
+    }
+}
+
+Programme::~Programme()
+{
+    if (!fini_) {
+        Tue();
+    }
+}
+
+bool Programme::Fini()
+{
+    if (!fini_ && ::waitpid(pid_, &etat_, WNOHANG) == pid_) {
+        fini_ = true;
+    }
+    return fini_;
+}
+
+int Programme::Attend()
+{
+    if (!fini_) {
+        ::waitpid(pid_, &etat_, 0);
+        fini_ = true;
+    }
+    return WIFEXITED(etat_) ? WEXITSTATUS(etat_) : -WTERMSIG(etat_);
+}
+
+void Programme::Tue()
+{
+    if (!fini_) {
+        ::kill(pid_, SIGKILL);
+    }
+    Attend();
+}
+
+std::string Programme::Sortie() const { return Lit_Fichier(sortie_); }
+std::string Programme::Erreurs() const { return Lit_Fichier(erreurs_); }
+
+Resultat_Programme Execute(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& dossier_journaux,
+                           const Contraintes& contraintes)
+{
+    Programme p(arguments, dossier_journaux, contraintes);
+    Resultat_Programme r;
+    r.statut = p.Attend();
+    r.sortie = p.Sortie();
+    r.erreurs = p.Erreurs();
+    return r;
+}
+
+}  // namespace brenvale::test

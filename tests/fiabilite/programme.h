@@ -1,0 +1,56 @@
+// Running the installed converter in a child process, as a user would: its exit status, its two
+// streams, and the faults a test imposes on it (a file size limit, another user, a kill).
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brenvale::test {
+
+struct Contraintes {
+    rlim_t limite_fichier = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored: writes fail EFBIG
+    bool personne = false;                  // drop to the user and group 65534 before exec
+};
+
+// A child running brenvale-convert with `arguments`; its standard output and error go to files
+// in `dossier_journaux`.
+class Programme {
+public:
+    Programme(const std::vector<std::string>& arguments,
+              const std::filesystem::path& dossier_journaux, const Contraintes& contraintes = {});
+    ~Programme();  // kills and reaps a child still running
+    Programme(const Programme&) = delete;
+    Programme& operator=(const Programme&) = delete;
+
+    // True once the child has ended (reaped).
+    bool Fini();
+    // Waits for the end. Returns the exit status, or -signal when a signal ended it.
+    int Attend();
+    void Tue();  // SIGKILL, then waits
+
+    std::string Sortie() const;
+    std::string Erreurs() const;
+
+private:
+    pid_t pid_ = -1;
+    int etat_ = 0;
+    bool fini_ = false;
+    std::filesystem::path sortie_;
+    std::filesystem::path erreurs_;
+};
+
+// Runs the converter to its end.
+struct Resultat_Programme {
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+Resultat_Programme Execute(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& dossier_journaux,
+                           const Contraintes& contraintes = {});
+
+}  // namespace brenvale::test
