@@ -128,6 +128,7 @@ void Feat_Frm::Cree_Menus()
     QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("O&ptions"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     action(mnuOptions, "mnuRazLog", QStringLiteral("&RAZ Log"), &Feat_Frm::mnuRazLog_Click);
+    action(mnuOptions, "mnuApercu", QStringLiteral("Aperçu 3D"), &Feat_Frm::mnuApercu_Click);
 
     QMenu* mnuApropos = menuBar()->addMenu(QStringLiteral("A propos"));
     mnuApropos->setObjectName(QStringLiteral("mnuApropos"));
@@ -199,6 +200,10 @@ void Feat_Frm::Relecture(const QString& chemin)
     }
     MessageLOG_->Ajoute_Log(
         QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_.Nb_Lus));
+    // An open preview follows the library it was opened on.
+    if (!apercu_.isNull()) {
+        apercu_->Montre_Bibliotheque(bibliotheque_);
+    }
 }
 
 void Feat_Frm::mnuIges_Click()
@@ -225,6 +230,18 @@ void Feat_Frm::mnuIges_Click()
 void Feat_Frm::mnuQuiter_Click() { close(); }
 
 void Feat_Frm::mnuRazLog_Click() { MessageLOG_->Efface_Log(); }
+
+void Feat_Frm::mnuApercu_Click()
+{
+    // One preview window; choosing the command again brings it to the front.
+    if (apercu_.isNull()) {
+        apercu_ = new Fenetre_Apercu(this);
+        apercu_->Montre_Bibliotheque(bibliotheque_);
+    }
+    apercu_->show();
+    apercu_->raise();
+    apercu_->activateWindow();
+}
 
 void Feat_Frm::mnuVersion_Click()
 {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "a_propos.h"
+#include "apercu.h"
 #include "arbre_feature.h"
 #include "dialogues.h"
 #include "iges/reglages.h"
@@ -49,6 +50,8 @@ public:
     QWidget* support() const { return Support_BTN_; }
     // The about box while it is open, else nullptr.
     frmAbout* a_propos() const { return frmAbout_; }
+    // The 3D preview while it is open, else nullptr.
+    Fenetre_Apercu* apercu() const { return apercu_; }
     const Bibliotheque_Feature& bibliotheque() const { return bibliotheque_; }
     const Table_Familles& familles() const { return table_; }
 
@@ -57,6 +60,7 @@ public slots:
     void mnuIges_Click();
     void mnuQuiter_Click();
     void mnuRazLog_Click();
+    void mnuApercu_Click();
     void mnuVersion_Click();
 
 protected:
@@ -80,6 +84,7 @@ private:
     MessageLOG* MessageLOG_ = nullptr;
     TreeViewTOOL* TreeViewTOOL_ = nullptr;
     QPointer<frmAbout> frmAbout_;
+    QPointer<Fenetre_Apercu> apercu_;
 };
 
 // The FEATURE file among dropped data: the first local file ending in ".feat" (any case), or the

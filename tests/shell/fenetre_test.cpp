@@ -84,7 +84,7 @@ private slots:
         }
         QCOMPARE(menus,
                  (QStringList{"&Fichier: &Ouvrir Fichier Import | Sortie &IGES | - | &Quitter",
-                              "O&ptions: &RAZ Log", "A propos: Version"}));
+                              "O&ptions: &RAZ Log | Aperçu 3D", "A propos: Version"}));
 
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));

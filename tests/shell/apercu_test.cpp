@@ -1,0 +1,558 @@
+// The 3D preview: the scene collected from the entity stream, the camera's moves, offscreen
+// renderings of the view, and the window following the library of the main window.
+#include <QAction>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <numbers>
+
+#include "apercu.h"
+#include "doubles.h"
+#include "fenetre.h"
+#include "iges/ecriture_iges.h"
+#include "import/relecture.h"
+
+using namespace brenvale;
+using namespace brenvale::shell;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+Attributs_DE De(std::int32_t couleur, std::int32_t masque = 0, std::int32_t matrice = 0)
+{
+    return {matrice, couleur, masque, 0, 0};
+}
+
+// What one group of a scene holds.
+struct Contenu {
+    std::size_t segments = 0, arcs = 0, points = 0, notes = 0;
+    bool operator==(const Contenu&) const = default;
+};
+
+Contenu Contenu_De(const std::vector<Groupe_Apercu>& groupes, Calque_Apercu calque, int couleur)
+{
+    for (const auto& g : groupes) {
+        if (g.calque == calque && g.couleur == couleur) {
+            return {g.segments.size(), g.arcs.size(), g.points.size(), g.notes.size()};
+        }
+    }
+    return {};
+}
+
+bool Proches(const Point_F& a, const Point_F& b)
+{
+    return std::abs(a[0] - b[0]) < 1e-5f && std::abs(a[1] - b[1]) < 1e-5f &&
+           std::abs(a[2] - b[2]) < 1e-5f;
+}
+
+std::size_t Nb_Pieces(const std::vector<Groupe_Apercu>& groupes)
+{
+    std::size_t n = 0;
+    for (const auto& g : groupes) n += g.segments.size() + g.arcs.size() + g.points.size() + g.notes.size();
+    return n;
+}
+
+// A library of one plain hole: radius 10, depth 20, at the origin, its depth axis Z turned by
+// `inclinaison` degrees about X.
+Bibliotheque_Feature Un_Trou(double inclinaison = 0)
+{
+    const double a = inclinaison * Pi / 180;
+    Bibliotheque_Feature b;
+    b.Circulaires.resize(2);
+    auto& f = b.Circulaires[1];
+    f.Nom = "T";
+    f.Libelle = "FEAT1 (TYPE1)";
+    f.Axe_X = {1, 0, 0};
+    f.Axe_Y = {0, std::cos(a), std::sin(a)};
+    f.Axe_Z = {0, -std::sin(a), std::cos(a)};
+    f.Rayon = 10;
+    f.Hauteur = 20;
+    b.Nb_Circulaires = 1;
+    b.Nb_Lus = 1;
+    return b;
+}
+
+Bibliotheque_Feature Plaque_Exemple()
+{
+    Bibliotheque_Feature b;
+    Table_Familles t;
+    Defaut_Familles(t);
+    Messagerie_Muette muette;
+    if (Relecture_Feature(BRENVALE_EXEMPLE, b, t, muette) != 0) qFatal("exemple illisible");
+    return b;
+}
+
+// Pixels of IGES colour `couleur`: nearer to it than to the background and to every other IGES
+// colour, so that antialiased edges count when they are mostly the line's.
+bool De_Couleur(QRgb p, int couleur)
+{
+    const auto distance = [p](const QColor& c) {
+        const int r = qRed(p) - c.red(), g = qGreen(p) - c.green(), b = qBlue(p) - c.blue();
+        return r * r + g * g + b * b;
+    };
+    const int d = distance(Couleur_Iges(couleur));
+    if (d >= distance(Couleur_Fond())) return false;
+    for (int k = 1; k <= 8; ++k) {
+        if (k != couleur && distance(Couleur_Iges(k)) <= d) return false;
+    }
+    return true;
+}
+
+bool Couleur_Pres_De(const QImage& image, QPointF p, int couleur, int rayon = 2)
+{
+    for (int dy = -rayon; dy <= rayon; ++dy) {
+        for (int dx = -rayon; dx <= rayon; ++dx) {
+            const QPoint q(qRound(p.x()) + dx, qRound(p.y()) + dy);
+            if (image.rect().contains(q) && De_Couleur(image.pixel(q), couleur)) return true;
+        }
+    }
+    return false;
+}
+
+// The box of the pixels drawn in IGES colour `couleur`, or with 0 in any colour from 2 to 7 (the
+// overlay text is near white, and the libraries drawn here use neither 1 nor 8); empty when there
+// is none.
+QRect Boite_Dessin(const QImage& image, int couleur = 0)
+{
+    QRect boite;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            bool oui = false;
+            for (int k = 1; k <= 8 && !oui; ++k) {
+                oui = (couleur == 0 ? k >= 2 && k <= 7 : k == couleur) && De_Couleur(p, k);
+            }
+            if (oui) boite |= QRect(x, y, 1, 1);
+        }
+    }
+    return boite;
+}
+
+// A view shown on the offscreen screen, so that its first drawing (and framing) has happened.
+void Montre(Vue_Apercu& vue, Scene_Bibliotheque scene, QSize taille = {400, 400})
+{
+    vue.resize(taille);
+    vue.Montre(std::move(scene));
+    vue.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&vue));
+    vue.grab();
+}
+
+QImage Image(Vue_Apercu& vue) { return vue.grab().toImage(); }
+
+void Envoie_Glisse(Vue_Apercu& vue, Qt::MouseButton bouton, QPointF de, QPointF a)
+{
+    QMouseEvent appui(QEvent::MouseButtonPress, de, vue.mapToGlobal(de), bouton, bouton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&vue, &appui);
+    QMouseEvent mouvement(QEvent::MouseMove, a, vue.mapToGlobal(a), Qt::NoButton, bouton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&vue, &mouvement);
+    QMouseEvent lache(QEvent::MouseButtonRelease, a, vue.mapToGlobal(a), bouton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&vue, &lache);
+}
+
+QPointF Ecran(const Camera_Apercu& camera, const Point3D& p)
+{
+    const auto e = camera.Projette(p);
+    return {e.x, e.y};
+}
+
+}  // namespace
+
+class Apercu_Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- The scene collected from the entity stream -------------------------------------------
+
+    void scene_numeros_et_attributs_ecrits()
+    {
+        Scene_Apercu s;
+        QCOMPARE(s.Couleur(1, 2, 3, De(1)), 1);
+        const auto ligne = s.Ligne({0, 0, 0}, {0, 0, 5}, De(3));
+        QCOMPARE(ligne, 3);
+        // Asked in blue, the tabulated cylinder and the note are written in colour 2: drawn so.
+        QCOMPARE(s.Cylindre_Tabule({1, 0, 0}, ligne, De(4)), 5);
+        QCOMPARE(s.Note("N-5", {0, 0, 0}, De(1)), 7);
+        const auto g = s.Prend_Groupes();
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 3), (Contenu{1, 0, 0, 0}));
+        // The directrix is drawn by itself: its copy at the far end and one ruling only.
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 2), (Contenu{2, 0, 0, 0}));
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 4), Contenu{});
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Reperes, 2), (Contenu{0, 0, 0, 1}));
+    }
+
+    void scene_masques_et_references()
+    {
+        // Blanked curves are not drawn; what uses them draws them in its own colour, and a curve
+        // drawn by itself is never drawn twice.
+        Scene_Apercu s;
+        const auto cachee = s.Ligne({0, 0, 0}, {1, 0, 0}, De(6, 1));
+        const auto vue = s.Ligne({1, 0, 0}, {1, 1, 0}, De(5));
+        const auto composite = s.Composite(std::array{cachee, vue}, De(7));
+        const auto plan_borne = s.Plan({0, 0, 1, 0}, composite, {}, De(3));
+        const auto arc_cache = s.Arc({}, {2, 0, 0}, {2, 0, 0}, De(6, 1));
+        const auto sur = s.Courbe_Sur_Surface(plan_borne, arc_cache, De(3, 1));
+        s.Surface_Limitee(plan_borne, sur, 0, De(8));
+        s.Point({0, 0, 0}, De(5, 1));
+        s.Note("x", {0, 0, 0}, De(1, 1));
+        const auto g = s.Prend_Groupes();
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 6), Contenu{});
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 5), (Contenu{1, 0, 0, 0}));
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 7), (Contenu{1, 0, 0, 0}));
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 3), Contenu{});
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 8), (Contenu{0, 1, 0, 0}));
+        QCOMPARE(Nb_Pieces(g), std::size_t{3});
+    }
+
+    void scene_arc_place_par_sa_matrice_masquee()
+    {
+        // The matrix turns the local XY plane onto the model's XZ plane and moves it by 10 in X;
+        // the quarter arc from local (5, 0) to (0, 5) is counterclockwise.
+        Scene_Apercu s;
+        Matrice3x3 m;
+        m.m[0] = 1;   // first column: X
+        m.m[5] = 1;   // second column: Z
+        m.m[7] = -1;  // third column: -Y
+        const auto matrice = s.Matrice(m, {10, 0, 0}, De(2, 1));
+        s.Arc({}, {5, 0, 0}, {0, 5, 0}, De(4, 0, matrice));
+        const auto g = s.Prend_Groupes();
+        QCOMPARE(g.size(), std::size_t{1});
+        QCOMPARE(g[0].arcs.size(), std::size_t{1});
+        const Arc_3D& a = g[0].arcs[0];
+        QCOMPARE(a.centre, (Point_F{10, 0, 0}));
+        QCOMPARE(a.u, (Point_F{5, 0, 0}));
+        QCOMPARE(a.v, (Point_F{0, 0, 5}));
+        QVERIFY(std::abs(a.balayage - Pi / 2) < 1e-6);
+    }
+
+    void scene_surface_de_revolution()
+    {
+        // A cone: axis along Z, generatrix from (2, 0, 0) to (5, 0, 3). Drawn: the generatrix at
+        // 0 (it is blanked) and three more quarters round, and the circles of radius 2 and 5.
+        Scene_Apercu s;
+        const auto axe = s.Ligne({0, 0, 0}, {0, 0, 10}, De(4, 1));
+        const auto generatrice = s.Ligne({2, 0, 0}, {5, 0, 3}, De(4, 1));
+        s.Revolution(axe, generatrice, De(4));
+        const auto g = s.Prend_Groupes();
+        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 4), (Contenu{4, 2, 0, 0}));
+        const auto& groupe = g[0];
+        QVERIFY(Proches(groupe.segments[1].a, {0, 2, 0}));  // a quarter turn
+        QVERIFY(Proches(groupe.segments[2].b, {-5, 0, 3}));  // half a turn
+        QVERIFY(Proches(groupe.arcs[0].centre, {0, 0, 0}));
+        QVERIFY(Proches(groupe.arcs[0].u, {2, 0, 0}));
+        QVERIFY(Proches(groupe.arcs[0].v, {0, 2, 0}));
+        QVERIFY(Proches(groupe.arcs[1].centre, {0, 0, 3}));
+        QVERIFY(Proches(groupe.arcs[1].u, {5, 0, 0}));
+        QCOMPARE(groupe.arcs[1].balayage, static_cast<float>(2 * Pi));
+    }
+
+    void scene_reference_absente_refusee()
+    {
+        Scene_Apercu s;
+        s.Point({0, 0, 0}, De(5));
+        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Cylindre_Tabule({0, 0, 1}, 1, De(4)));
+        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Composite(std::array{9}, De(4)));
+        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale,
+                                 s.Ligne({0, 0, 0}, {std::nan(""), 0, 0}, De(4)));
+    }
+
+    void scene_meme_flux_que_le_fichier()
+    {
+        // As many entities as the IGES file has Directory Entry pairs.
+        const Bibliotheque_Feature plaque = Plaque_Exemple();
+        QTemporaryDir dossier;
+        Messagerie_Muette muette;
+        const auto compte_rendu = Ecriture_IGES(
+            dossier.filePath(QStringLiteral("p.igs")).toStdString(), plaque, muette, {});
+        QVERIFY(compte_rendu.Reussi);
+        const Scene_Bibliotheque scene = Construit_Scene(plaque);
+        QCOMPARE(scene.nb_features, int{plaque.Nb_Lus});
+        QCOMPARE(scene.nb_echecs, 0);
+        QCOMPARE(2 * scene.nb_entites, compte_rendu.Nb_D);
+    }
+
+    void scene_feature_en_echec_comptee()
+    {
+        // A hole whose frame has no X axis cannot be written; the next one still is drawn.
+        Bibliotheque_Feature b = Un_Trou();
+        b.Circulaires.push_back(b.Circulaires[1]);
+        b.Circulaires[1].Axe_X = {0, 0, 0};
+        b.Circulaires[1].Axe_Y = {0, 0, 0};
+        b.Nb_Circulaires = 2;
+        const Scene_Bibliotheque scene = Construit_Scene(b);
+        QCOMPARE(scene.nb_echecs, 1);
+        QCOMPARE(scene.nb_features, 1);
+        QVERIFY(QString::fromStdString(scene.premier_echec).startsWith("FEAT1 (TYPE1) : "));
+        QVERIFY(Contenu_De(scene.groupes, Calque_Apercu::Courbes, 7).arcs >= 1);
+    }
+
+    // --- The camera moved by the mouse ----------------------------------------------------------
+
+    void souris_data()
+    {
+        QTest::addColumn<int>("geste");  // 0 left drag, 1 middle drag, 2 right drag, 3 wheel
+        QTest::newRow("orbite") << 0;
+        QTest::newRow("deplacement bouton du milieu") << 1;
+        QTest::newRow("deplacement bouton droit") << 2;
+        QTest::newRow("zoom vers le curseur") << 3;
+    }
+
+    void souris()
+    {
+        QFETCH(int, geste);
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Un_Trou()));
+        vue.Vue_Isometrique();
+        const Camera_Apercu avant = vue.camera();
+        const Point3D p{10, 0, 20};
+        const QPointF de(120, 150), a(150, 130);
+        if (geste == 3) {
+            // The model point under the cursor stays under it; one notch zooms by 20 %.
+            const Point3D sous_curseur = [&] {
+                // Solve for the point of the plane through the target that lands at (120, 150).
+                const auto& r = avant.Axes();
+                const double s = avant.Echelle();
+                const double dx = (de.x() - 200) / s, dy = -(de.y() - 200) / s;
+                const Point3D& c = avant.Cible();
+                return Point3D{c.X + dx * r[0] + dy * r[3], c.Y + dx * r[1] + dy * r[4],
+                               c.Z + dx * r[2] + dy * r[5]};
+            }();
+            QWheelEvent roue(de, vue.mapToGlobal(de), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&vue, &roue);
+            QVERIFY(std::abs(vue.camera().Echelle() / avant.Echelle() - 1.2) < 1e-9);
+            const QPointF apres = Ecran(vue.camera(), sous_curseur);
+            QVERIFY2(QLineF(apres, de).length() < 1e-6, qPrintable(QString::number(apres.x())));
+            return;
+        }
+        const Qt::MouseButton bouton = geste == 0   ? Qt::LeftButton
+                                       : geste == 1 ? Qt::MiddleButton
+                                                    : Qt::RightButton;
+        Envoie_Glisse(vue, bouton, de, a);
+        if (geste != 0) {
+            // The model follows the cursor, pixel for pixel.
+            const QPointF deplacement = Ecran(vue.camera(), p) - Ecran(avant, p);
+            QVERIFY(QLineF(deplacement, a - de).length() < 1e-9);
+            return;
+        }
+        // Turned, still a rotation, and the model's Z axis still upright on the screen.
+        const auto& r = vue.camera().Axes();
+        QVERIFY(r != avant.Axes());
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double d = r[3 * i] * r[3 * j] + r[3 * i + 1] * r[3 * j + 1] +
+                                 r[3 * i + 2] * r[3 * j + 2];
+                QVERIFY(std::abs(d - (i == j ? 1 : 0)) < 1e-9);
+            }
+        }
+        QVERIFY(std::abs(r[2]) < 1e-9);  // Z has no part along the screen's horizontal
+        QVERIFY(r[5] > 0);               // and points up
+        // Centred on the target, the target does not move.
+        QVERIFY(QLineF(Ecran(vue.camera(), avant.Cible()), QPointF(200, 200)).length() < 1e-9);
+    }
+
+    // --- Offscreen renderings --------------------------------------------------------------------
+
+    void trou_vu_de_dessus_data()
+    {
+        QTest::addColumn<bool>("isometrique");
+        QTest::newRow("dessus") << false;
+        QTest::newRow("isometrique") << true;
+    }
+
+    void trou_vu_de_dessus()
+    {
+        // The rim circle (colour 7) lies where the projection puts it, and nowhere else.
+        QFETCH(bool, isometrique);
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Un_Trou()));
+        vue.camera().Vue_Dessus();
+        if (isometrique) vue.camera().Vue_Isometrique();
+        vue.camera().Echelle(8);
+        vue.camera().Cible({0, 0, 0});
+        const QImage image = Image(vue);
+        if (!isometrique) {
+            // Seen from the top: centred, 80 pixels across.
+            QCOMPARE(Ecran(vue.camera(), {10, 0, 0}), QPointF(280, 200));
+        }
+        int trouves = 0;
+        for (int i = 0; i < 72; ++i) {
+            const double t = i * 2 * Pi / 72;
+            trouves += Couleur_Pres_De(image, Ecran(vue.camera(), {10 * std::cos(t), 10 * std::sin(t), 0}), 7);
+        }
+        QVERIFY2(trouves >= 70, qPrintable(QString::number(trouves)));
+        // No rim pixel away from the circle: each lies within 2.5 pixels of one of its points.
+        QVector<QPointF> cercle;
+        for (int i = 0; i < 720; ++i) {
+            const double t = i * 2 * Pi / 720;
+            cercle << Ecran(vue.camera(), {10 * std::cos(t), 10 * std::sin(t), 0});
+        }
+        int egares = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!De_Couleur(image.pixel(x, y), 7)) continue;
+                double d = 1e9;
+                for (const QPointF& c : cercle) d = std::min(d, QLineF(c, QPointF(x, y)).length());
+                egares += d > 2.5;
+            }
+        }
+        QCOMPARE(egares, 0);
+    }
+
+    void cadre_inclinaison_data()
+    {
+        QTest::addColumn<double>("inclinaison");
+        QTest::newRow("0 degre") << 0.0;
+        QTest::newRow("30 degres") << 30.0;
+        QTest::newRow("60 degres") << 60.0;
+    }
+
+    void cadre_inclinaison()
+    {
+        // Seen from the top, the rim of a hole tilted by a is an ellipse: its height over width
+        // is cos a.
+        QFETCH(double, inclinaison);
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Un_Trou(inclinaison)));
+        vue.camera().Vue_Dessus();
+        vue.camera().Echelle(12);
+        vue.camera().Cible({0, 0, 0});
+        const QRect boite = Boite_Dessin(Image(vue), 7);
+        QVERIFY(!boite.isEmpty());
+        const double rapport = (boite.height() - 1.0) / (boite.width() - 1.0);
+        QVERIFY2(std::abs(rapport - std::cos(inclinaison * Pi / 180)) < 0.02,
+                 qPrintable(QString::number(rapport)));
+        QVERIFY(std::abs(boite.width() - 1 - 240) <= 2);
+    }
+
+    void tout_voir_data()
+    {
+        QTest::addColumn<QString>("vue");
+        QTest::addColumn<QSize>("taille");
+        for (const char* v : {"actDessus", "actFace", "actIsometrique"}) {
+            QTest::addRow("%s large", v) << QString::fromLatin1(v) << QSize(500, 300);
+            QTest::addRow("%s haute", v) << QString::fromLatin1(v) << QSize(300, 500);
+        }
+    }
+
+    void tout_voir()
+    {
+        // After the user has zoomed into a corner and slid away, the fit command shows every
+        // feature, filling most of the image; so does each standard view.
+        QFETCH(QString, vue);
+        QFETCH(QSize, taille);
+        Fenetre_Apercu fenetre;
+        fenetre.Montre_Bibliotheque(Plaque_Exemple());
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        Vue_Apercu& v = *fenetre.vue();
+        v.setMinimumSize(taille);
+        v.setMaximumSize(taille);
+        fenetre.adjustSize();
+        QTRY_COMPARE(v.size(), taille);
+        auto* commande = fenetre.findChild<QAction*>(vue);
+        QVERIFY(commande);
+        commande->trigger();
+        for (auto* action : {commande, fenetre.findChild<QAction*>("actToutVoir")}) {
+            v.camera().Zoom(20, 10, 10);
+            v.camera().Deplace(300, -200);
+            action->trigger();
+            const auto e = Etendue(v.scene().groupes, v.camera().Application());
+            QVERIFY(e.x_min >= 0 && e.x_max <= taille.width());
+            QVERIFY(e.y_min >= 0 && e.y_max <= taille.height());
+            QVERIFY(e.x_max - e.x_min > 0.85 * taille.width() ||
+                    e.y_max - e.y_min > 0.85 * taille.height());
+            const QRect boite = Boite_Dessin(Image(v));
+            QVERIFY(boite.width() > 0.8 * taille.width() || boite.height() > 0.8 * taille.height());
+            QVERIFY(QRect(QPoint(0, 0), taille).adjusted(2, 2, -2, -2).contains(boite));
+        }
+        QCOMPARE(fenetre.findChild<QAction*>("actToutVoir")->shortcut(), QKeySequence(Qt::Key_F));
+    }
+
+    void entites_masquees_non_dessinees()
+    {
+        // A visible red line and a blanked green one, and a visible yellow arc placed by a
+        // blanked matrix: red and yellow are drawn, green is not, and the matrix is not.
+        Scene_Apercu s;
+        s.Ligne({-10, -10, 0}, {10, -10, 0}, De(2));
+        s.Ligne({-10, 10, 0}, {10, 10, 0}, De(3, 1));
+        Matrice3x3 m;
+        m.m[0] = m.m[4] = m.m[8] = 1;
+        const auto matrice = s.Matrice(m, {0, 5, 0}, De(6, 1));
+        s.Arc({}, {3, 0, 0}, {3, 0, 0}, De(5, 0, matrice));
+        Scene_Bibliotheque scene;
+        scene.groupes = s.Prend_Groupes();
+        scene.nb_features = 1;
+        Vue_Apercu vue;
+        Montre(vue, std::move(scene));
+        vue.camera().Vue_Dessus();
+        vue.camera().Echelle(10);
+        vue.camera().Cible({0, 0, 0});
+        const QImage image = Image(vue);
+        QVERIFY(!Boite_Dessin(image, 2).isEmpty());
+        QVERIFY(Boite_Dessin(image, 3).isEmpty());
+        QVERIFY(Boite_Dessin(image, 6).isEmpty());
+        const QRect arc = Boite_Dessin(image, 5);
+        QVERIFY(std::abs(arc.center().y() - (200 - 50)) <= 1);
+        QVERIFY(std::abs(arc.width() - 61) <= 2);
+    }
+
+    void bibliotheque_vide()
+    {
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Bibliotheque_Feature{}));
+        QCOMPARE(vue.Message(), QStringLiteral("Bibliothèque vide : ouvrez un fichier FEATURE"));
+        const QImage image = Image(vue);
+        QVERIFY(Boite_Dessin(image).isEmpty());
+        // The text is written across the middle of the view.
+        int texte = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 180; y < 220; ++y) texte += qGray(image.pixel(x, y)) > 200;
+        }
+        QVERIFY(texte > 50);
+    }
+
+    void suit_la_bibliotheque()
+    {
+        // Opened on an empty library, the preview shows the library each open command reads;
+        // closed and opened again, it shows the current one at once.
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("plaque.feat"));
+        test::Ecrit(chemin, test::Feature_Trois());
+        test::Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.findChild<QAction*>("mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        QVERIFY(apercu);
+        QVERIFY(apercu->isVisible());
+        QVERIFY(!apercu->isModal());
+        QCOMPARE(apercu->vue()->Message(), Texte_Bibliotheque_Vide());
+
+        dialogues.reponses_ouvrir << chemin;
+        fenetre.findChild<QAction*>("mnuImport")->trigger();
+        QCOMPARE(fenetre.apercu(), apercu.data());
+        QCOMPARE(apercu->vue()->scene().nb_features, 3);
+        QVERIFY(apercu->vue()->Message().isEmpty());
+        QCOMPARE(apercu->windowTitle(), QStringLiteral("Aperçu 3D - plaque.feat"));
+        QVERIFY(!Boite_Dessin(Image(*apercu->vue())).isEmpty());
+
+        fenetre.findChild<QAction*>("mnuApercu")->trigger();
+        QCOMPARE(fenetre.apercu(), apercu.data());
+        apercu->close();
+        QTRY_VERIFY(apercu.isNull());
+        QVERIFY(!fenetre.apercu());
+        fenetre.findChild<QAction*>("mnuApercu")->trigger();
+        QVERIFY(fenetre.apercu());
+        QCOMPARE(fenetre.apercu()->vue()->scene().nb_features, 3);
+    }
+};
+
+QTEST_MAIN(Apercu_Test)
+#include "apercu_test.moc"
