@@ -1,6 +1,8 @@
 #include "iges/ecriture_iges.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -107,6 +109,18 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
             std::filesystem::equivalent(chemin, bibliotheque.Chemin, ec) && !ec) {
             throw Erreur_Sortie_IGES("« " + chemin +
                                      " » est le fichier FEATURE lu : il ne sera pas remplacé");
+        }
+
+        // The rename below would replace a write-protected file that a plain write could not
+        // touch; refuse it the same way. Opening for append changes neither bytes nor dates.
+        if (std::filesystem::exists(chemin, ec)) {
+            errno = 0;
+            std::FILE* essai = std::fopen(chemin.c_str(), "ab");
+            if (essai == nullptr) {
+                throw Erreur_Sortie_IGES("« " + chemin + " » est protégé en écriture : " +
+                                         std::generic_category().message(errno));
+            }
+            std::fclose(essai);
         }
 
         Sortie_IGES sortie(chemin, limite_enregistrements);

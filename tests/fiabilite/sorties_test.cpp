@@ -167,6 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                        return sortie;
                    },
                    {RLIM_INFINITY, true}, 3, "Permission denied"},
+        // The folder is open to all: a rename could replace the file, a write could not.
+        Cas_Sortie{"FichierProtegeEnEcriture",
+                   [](Sorties& s) {
+                       const auto sortie = Avec_Ancien(s.travail / "p.igs");
+                       fs::permissions(s.travail, fs::perms::all);
+                       fs::permissions(sortie, fs::perms::owner_read | fs::perms::group_read |
+                                                   fs::perms::others_read);
+                       return sortie;
+                   },
+                   {RLIM_INFINITY, true}, 3, "est protégé en écriture : Permission denied"},
         Cas_Sortie{"DisquePleinPendantLesTemporaires",
                    [](Sorties& s) { return Avec_Ancien(s.travail / "p.igs"); },
                    {4096, false}, 3, "File too large"},
