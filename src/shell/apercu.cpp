@@ -21,6 +21,8 @@ namespace {
 constexpr double Tour = 2 * std::numbers::pi;
 // Half size of the point and note markers, in pixels.
 constexpr double Demi_Marqueur = 3.0;
+// Above this many lines a frame is drawn without antialiasing.
+constexpr std::size_t Traits_Lisses_Max = 200'000;
 // How long the quick drawing lasts after the last wheel step.
 constexpr int Delai_Fin_Mouvement_Ms = 150;
 
@@ -28,13 +30,10 @@ constexpr int Delai_Fin_Mouvement_Ms = 150;
 // a chord strays at most a quarter pixel from the arc (a pixel while the view moves).
 int Segments_Tour(double rayon, bool rapide)
 {
-    if (rayon < 1.0) {
-        return 4;
-    }
     const double tolerance = rapide ? 1.0 : 0.25;
     // Sagitta of a chord over 2π/n: r·(1 − cos(π/n)) ≈ r·π²/(2n²).
     const double n = std::numbers::pi * std::sqrt(rayon / (2 * tolerance));
-    return std::clamp(static_cast<int>(std::ceil(n)), 8, rapide ? 64 : 256);
+    return std::clamp(static_cast<int>(std::ceil(n)), 4, rapide ? 64 : 256);
 }
 
 }  // namespace
@@ -47,14 +46,22 @@ QString Texte_Bibliotheque_Vide()
 QColor Couleur_Iges(int couleur)
 {
     switch (couleur) {
-    case 1: return QColor(0, 0, 0);
-    case 2: return QColor(255, 0, 0);
-    case 3: return QColor(0, 255, 0);
-    case 4: return QColor(0, 0, 255);
-    case 5: return QColor(255, 255, 0);
-    case 6: return QColor(255, 0, 255);
-    case 7: return QColor(0, 255, 255);
-    default: return QColor(255, 255, 255);
+        case 1:
+            return QColor(0, 0, 0);
+        case 2:
+            return QColor(255, 0, 0);
+        case 3:
+            return QColor(0, 255, 0);
+        case 4:
+            return QColor(0, 0, 255);
+        case 5:
+            return QColor(255, 255, 0);
+        case 6:
+            return QColor(255, 0, 255);
+        case 7:
+            return QColor(0, 255, 255);
+        default:
+            return QColor(255, 255, 255);
     }
 }
 
@@ -149,7 +156,6 @@ void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
 
 void Vue_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
 {
-    peintre.setRenderHint(QPainter::Antialiasing, !rapide);
     const auto a = camera_.Application();
     const double largeur = camera_.Largeur();
     const double hauteur = camera_.Hauteur();
@@ -165,8 +171,10 @@ void Vue_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
                std::max(y0, y1) < -bord || std::min(y0, y1) > hauteur + bord;
     };
 
+    // Every group's lines first, so that their number can choose the drawing.
+    traits_.clear();
+    fins_groupes_.clear();
     for (const auto& g : scene_.groupes) {
-        traits_.clear();
         for (const auto& s : g.segments) {
             const double x0 = x_de(s.a), y0 = y_de(s.a), x1 = x_de(s.b), y1 = y_de(s.b);
             if (!hors_champ(x0, y0, x1, y1, 1)) {
@@ -201,29 +209,40 @@ void Vue_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
                 py = qy;
             }
         }
-        const double m = Demi_Marqueur;
+        fins_groupes_.push_back(traits_.size());
+    }
+    nb_traits_ = static_cast<qsizetype>(traits_.size());
+
+    // Antialiasing costs about twice the time per line; where the lines are that many, they are
+    // mostly shorter than a few pixels and gain little from it.
+    peintre.setRenderHint(QPainter::Antialiasing, !rapide && traits_.size() <= Traits_Lisses_Max);
+    std::size_t debut = 0;
+    for (std::size_t i = 0; i < scene_.groupes.size(); ++i) {
+        const auto& g = scene_.groupes[i];
+        const QColor couleur = Couleur_Iges(g.couleur);
+        const std::size_t fin = fins_groupes_[i];
+        if (fin > debut) {
+            QPen crayon(couleur);
+            crayon.setCosmetic(true);
+            crayon.setWidthF(1.0);
+            peintre.setPen(crayon);
+            peintre.drawLines(traits_.data() + debut, static_cast<int>(fin - debut));
+        }
+        debut = fin;
+        // Markers as filled rectangles, the painter's quickest path: a cross for a point, a
+        // square for a note. They never reach further than a millimetre of the model, so that a
+        // whole dense library is not buried under them.
+        const double m = std::min(Demi_Marqueur, std::floor(camera_.Echelle()));
+        const double n = std::min(1.0, m);
         for (const auto& p : g.points) {
-            const double x = x_de(p), y = y_de(p);
-            traits_.emplace_back(x - m, y, x + m, y);
-            traits_.emplace_back(x, y - m, x, y + m);
+            const double x = std::round(x_de(p)), y = std::round(y_de(p));
+            peintre.fillRect(QRectF(x - m, y, 2 * m + 1, 1), couleur);
+            peintre.fillRect(QRectF(x, y - m, 1, 2 * m + 1), couleur);
         }
         for (const auto& p : g.notes) {
-            const double x = x_de(p), y = y_de(p);
-            const double d = m - 1;
-            traits_.emplace_back(x - d, y - d, x + d, y - d);
-            traits_.emplace_back(x + d, y - d, x + d, y + d);
-            traits_.emplace_back(x + d, y + d, x - d, y + d);
-            traits_.emplace_back(x - d, y + d, x - d, y - d);
+            const double x = std::round(x_de(p)), y = std::round(y_de(p));
+            peintre.fillRect(QRectF(x - n, y - n, 2 * n + 1, 2 * n + 1), couleur);
         }
-        if (traits_.empty()) {
-            continue;
-        }
-        QPen crayon(Couleur_Iges(g.couleur));
-        crayon.setCosmetic(true);
-        crayon.setWidthF(1.0);
-        peintre.setPen(crayon);
-        peintre.drawLines(traits_.data(), static_cast<int>(traits_.size()));
-        nb_traits_ += static_cast<qsizetype>(traits_.size());
     }
     peintre.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -263,10 +282,11 @@ void Vue_Apercu::Dessine_Textes(QPainter& peintre)
     peintre.drawText(zone, Qt::AlignTop | Qt::AlignLeft, texte);
     if (scene_.nb_echecs > 0) {
         peintre.setPen(QColor(255, 150, 120));
-        peintre.drawText(zone, Qt::AlignBottom | Qt::AlignRight | Qt::TextWordWrap,
-                         QStringLiteral("%1 feature(s) non dessinée(s), la sortie IGES échouera : %2")
-                             .arg(scene_.nb_echecs)
-                             .arg(Texte_Affichable(scene_.premier_echec)));
+        peintre.drawText(
+            zone, Qt::AlignBottom | Qt::AlignRight | Qt::TextWordWrap,
+            QStringLiteral("%1 feature(s) non dessinée(s), la sortie IGES échouera : %2")
+                .arg(scene_.nb_echecs)
+                .arg(Texte_Affichable(scene_.premier_echec)));
     }
 }
 
@@ -344,7 +364,8 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
     commande("actToutVoir", QStringLiteral("Tout voir"), QKeySequence(Qt::Key_F),
              &Vue_Apercu::Tout_Voir);
     barre->addSeparator();
-    commande("actDessus", QStringLiteral("Dessus"), QKeySequence(Qt::Key_1), &Vue_Apercu::Vue_Dessus);
+    commande("actDessus", QStringLiteral("Dessus"), QKeySequence(Qt::Key_1),
+             &Vue_Apercu::Vue_Dessus);
     commande("actFace", QStringLiteral("Face"), QKeySequence(Qt::Key_2), &Vue_Apercu::Vue_Face);
     commande("actIsometrique", QStringLiteral("Isométrique"), QKeySequence(Qt::Key_3),
              &Vue_Apercu::Vue_Isometrique);
@@ -354,9 +375,10 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
 void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
 {
     vue_->Montre(Construit_Scene(bibliotheque));
-    const QString fichier = bibliotheque.Chemin.empty()
-                                ? QString()
-                                : QFileInfo(QFile::decodeName(bibliotheque.Chemin.c_str())).fileName();
+    const QString fichier =
+        bibliotheque.Chemin.empty()
+            ? QString()
+            : QFileInfo(QFile::decodeName(bibliotheque.Chemin.c_str())).fileName();
     setWindowTitle(fichier.isEmpty() ? QStringLiteral("Aperçu 3D")
                                      : QStringLiteral("Aperçu 3D - %1").arg(fichier));
 }

@@ -56,7 +56,7 @@ public:
     // drawing used while the view moves: fewer arc segments and no antialiasing.
     void Dessine(QPainter& peintre, bool rapide);
 
-    // Line pieces sent to the painter by the last drawing, to weigh its cost.
+    // Lines sent to the painter by the last drawing (markers aside), to weigh its cost.
     qsizetype Nb_Traits() const { return nb_traits_; }
 
 protected:
@@ -82,6 +82,7 @@ private:
     QTimer fin_mouvement_;
     bool en_mouvement_ = false;
     std::vector<QLineF> traits_;
+    std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
     qsizetype nb_traits_ = 0;
 };
 

@@ -98,8 +98,7 @@ void Camera_Apercu::Taille(int largeur, int hauteur)
 void Camera_Apercu::Axes_Depuis(const Point3D& vers_observateur, const Point3D& haut)
 {
     const Point3D z = Normalise(vers_observateur);
-    const Point3D y =
-        Normalise(Ajoute_Multiple(haut, z, -Produit_Scalaire(haut, z)));
+    const Point3D y = Normalise(Ajoute_Multiple(haut, z, -Produit_Scalaire(haut, z)));
     Pose_Ligne(axes_, 0, Produit_Vectoriel(y, z));
     Pose_Ligne(axes_, 1, y);
     Pose_Ligne(axes_, 2, z);
@@ -121,20 +120,17 @@ std::array<double, 8> Camera_Apercu::Application() const
     const Point3D droite = Ligne_Axes(axes_, 0);
     const Point3D haut = Ligne_Axes(axes_, 1);
     const double s = echelle_;
-    return {s * droite.X,
-            s * droite.Y,
-            s * droite.Z,
-            largeur_ / 2.0 - s * Produit_Scalaire(droite, cible_),
-            -s * haut.X,
-            -s * haut.Y,
-            -s * haut.Z,
-            hauteur_ / 2.0 + s * Produit_Scalaire(haut, cible_)};
+    return {s * droite.X, s * droite.Y,
+            s * droite.Z, largeur_ / 2.0 - s * Produit_Scalaire(droite, cible_),
+            -s * haut.X,  -s * haut.Y,
+            -s * haut.Z,  hauteur_ / 2.0 + s * Produit_Scalaire(haut, cible_)};
 }
 
 Point_Ecran Camera_Apercu::Projette(const Point3D& p) const
 {
     const auto a = Application();
-    return {a[0] * p.X + a[1] * p.Y + a[2] * p.Z + a[3], a[4] * p.X + a[5] * p.Y + a[6] * p.Z + a[7]};
+    return {a[0] * p.X + a[1] * p.Y + a[2] * p.Z + a[3],
+            a[4] * p.X + a[5] * p.Y + a[6] * p.Z + a[7]};
 }
 
 void Camera_Apercu::Orbite(double dx, double dy)
@@ -180,7 +176,8 @@ bool Camera_Apercu::Cadre(std::span<const Groupe_Apercu> groupes, double marge)
     const Point3D droite = Ligne_Axes(axes_, 0);
     const Point3D haut = Ligne_Axes(axes_, 1);
     const Point3D vers = Ligne_Axes(axes_, 2);
-    const auto plan = Etendue(groupes, {droite.X, droite.Y, droite.Z, 0, haut.X, haut.Y, haut.Z, 0});
+    const auto plan =
+        Etendue(groupes, {droite.X, droite.Y, droite.Z, 0, haut.X, haut.Y, haut.Z, 0});
     if (plan.vide) {
         return false;
     }

@@ -35,10 +35,7 @@ Point3D Plus(const Point3D& a, const Point3D& b) { return Ajoute_Multiple(a, b, 
 
 Point3D Fois(const Point3D& v, double k) { return Ajoute_Multiple({}, v, k); }
 
-Point3D Colonne(const Matrice3x3& m, int j)
-{
-    return {m.m[3 * j], m.m[3 * j + 1], m.m[3 * j + 2]};
-}
+Point3D Colonne(const Matrice3x3& m, int j) { return {m.m[3 * j], m.m[3 * j + 1], m.m[3 * j + 2]}; }
 
 // The value as the file holds it, to four decimals: an arc is a full circle when its start and
 // end are written alike.
@@ -74,7 +71,7 @@ std::int32_t Scene_Apercu::Ajoute(Type_Entite type, const Attributs_DE& demandes
 }
 
 const Scene_Apercu::Entite& Scene_Apercu::Reference(std::int32_t de,
-                                                   std::initializer_list<Type_Entite> types) const
+                                                    std::initializer_list<Type_Entite> types) const
 {
     const auto indice = static_cast<std::size_t>((de - 1) / 2);
     if (de < 1 || de % 2 == 0 || indice >= entites_.size() ||
@@ -103,8 +100,8 @@ Groupe_Apercu& Scene_Apercu::Groupe(Calque_Apercu calque, std::int32_t couleur)
 void Scene_Apercu::Dessine(Groupe_Apercu& groupe, const Morceau& m)
 {
     if (m.arc) {
-        groupe.arcs.push_back({Flottant(m.origine), Flottant(m.u), Flottant(m.v),
-                               static_cast<float>(m.balayage)});
+        groupe.arcs.push_back(
+            {Flottant(m.origine), Flottant(m.u), Flottant(m.v), static_cast<float>(m.balayage)});
     } else {
         groupe.segments.push_back({Flottant(m.origine), Flottant(Plus(m.origine, m.u))});
     }
@@ -206,8 +203,7 @@ std::int32_t Scene_Apercu::Ligne(const Point3D& debut, const Point3D& fin, const
     return numero;
 }
 
-std::int32_t Scene_Apercu::Composite(std::span<const std::int32_t> membres,
-                                     const Attributs_DE& de)
+std::int32_t Scene_Apercu::Composite(std::span<const std::int32_t> membres, const Attributs_DE& de)
 {
     for (const auto membre : membres) {
         Reference(membre, {Type_Entite::Arc, Type_Entite::Ligne, Type_Entite::Composite});
@@ -305,8 +301,8 @@ std::int32_t Scene_Apercu::Revolution(std::int32_t axe, std::int32_t generatrice
     }
     // The circles that the generatrix's two ends sweep about the axis.
     const auto fin_de = [](const Morceau& m) {
-        return m.arc ? Plus(m.origine, Plus(Fois(m.u, std::cos(m.balayage)),
-                                            Fois(m.v, std::sin(m.balayage))))
+        return m.arc ? Plus(m.origine,
+                            Plus(Fois(m.u, std::cos(m.balayage)), Fois(m.v, std::sin(m.balayage))))
                      : Plus(m.origine, m.u);
     };
     for (const Point3D& p : {Debut(profil.front()), fin_de(profil.back())}) {
@@ -438,8 +434,7 @@ std::int32_t Scene_Apercu::Note(std::string_view, const Point3D& position, const
     return numero;
 }
 
-std::int32_t Scene_Apercu::Couleur(std::int32_t, std::int32_t, std::int32_t,
-                                   const Attributs_DE& de)
+std::int32_t Scene_Apercu::Couleur(std::int32_t, std::int32_t, std::int32_t, const Attributs_DE& de)
 {
     return Ajoute(Type_Entite::Couleur, de);
 }

@@ -97,8 +97,8 @@ private:
     };
     struct Entite {
         Type_Entite type{};
-        Attributs_DE attributs;  // as written
-        bool dessinee = false;   // drawn by itself
+        Attributs_DE attributs;     // as written
+        bool dessinee = false;      // drawn by itself
         std::uint32_t premier = 0;  // its pieces (100, 110) or members (102, 142)
         std::uint32_t nombre = 0;
     };
@@ -128,8 +128,8 @@ struct Scene_Bibliotheque {
     std::vector<Groupe_Apercu> groupes;
     std::int32_t nb_features = 0;  // features whose entities all reached the scene
     std::int32_t nb_entites = 0;
-    std::int32_t nb_echecs = 0;    // features the IGES output would fail on
-    std::string premier_echec;     // the first of them and its cause, bytes as the core has them
+    std::int32_t nb_echecs = 0;  // features the IGES output would fail on
+    std::string premier_echec;   // the first of them and its cause, bytes as the core has them
     bool Vide() const { return nb_features == 0 && nb_echecs == 0; }
 };
 

@@ -52,7 +52,8 @@ bool Proches(const Point_F& a, const Point_F& b)
 std::size_t Nb_Pieces(const std::vector<Groupe_Apercu>& groupes)
 {
     std::size_t n = 0;
-    for (const auto& g : groupes) n += g.segments.size() + g.arcs.size() + g.points.size() + g.notes.size();
+    for (const auto& g : groupes)
+        n += g.segments.size() + g.arcs.size() + g.points.size() + g.notes.size();
     return n;
 }
 
@@ -243,7 +244,7 @@ private slots:
         const auto g = s.Prend_Groupes();
         QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 4), (Contenu{4, 2, 0, 0}));
         const auto& groupe = g[0];
-        QVERIFY(Proches(groupe.segments[1].a, {0, 2, 0}));  // a quarter turn
+        QVERIFY(Proches(groupe.segments[1].a, {0, 2, 0}));   // a quarter turn
         QVERIFY(Proches(groupe.segments[2].b, {-5, 0, 3}));  // half a turn
         QVERIFY(Proches(groupe.arcs[0].centre, {0, 0, 0}));
         QVERIFY(Proches(groupe.arcs[0].u, {2, 0, 0}));
@@ -259,8 +260,7 @@ private slots:
         s.Point({0, 0, 0}, De(5));
         QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Cylindre_Tabule({0, 0, 1}, 1, De(4)));
         QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Composite(std::array{9}, De(4)));
-        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale,
-                                 s.Ligne({0, 0, 0}, {std::nan(""), 0, 0}, De(4)));
+        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Ligne({0, 0, 0}, {std::nan(""), 0, 0}, De(4)));
     }
 
     void scene_meme_flux_que_le_fichier()
@@ -347,8 +347,8 @@ private slots:
         QVERIFY(r != avant.Axes());
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
-                const double d = r[3 * i] * r[3 * j] + r[3 * i + 1] * r[3 * j + 1] +
-                                 r[3 * i + 2] * r[3 * j + 2];
+                const double d =
+                    r[3 * i] * r[3 * j] + r[3 * i + 1] * r[3 * j + 1] + r[3 * i + 2] * r[3 * j + 2];
                 QVERIFY(std::abs(d - (i == j ? 1 : 0)) < 1e-9);
             }
         }
@@ -385,7 +385,8 @@ private slots:
         int trouves = 0;
         for (int i = 0; i < 72; ++i) {
             const double t = i * 2 * Pi / 72;
-            trouves += Couleur_Pres_De(image, Ecran(vue.camera(), {10 * std::cos(t), 10 * std::sin(t), 0}), 7);
+            trouves += Couleur_Pres_De(
+                image, Ecran(vue.camera(), {10 * std::cos(t), 10 * std::sin(t), 0}), 7);
         }
         QVERIFY2(trouves >= 70, qPrintable(QString::number(trouves)));
         // No rim pixel away from the circle: each lies within 2.5 pixels of one of its points.
