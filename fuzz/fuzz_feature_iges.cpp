@@ -20,6 +20,7 @@
 
 #include "iges/ecriture_iges.h"
 #include "import/bibliotheque.h"
+#include "import/nombre_texte.h"
 #include "import/relecture.h"
 #include "support/iges_structure.h"
 
@@ -135,6 +136,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
     const Profil_Ini profil(std::string(reinterpret_cast<const char*>(donnees), taille));
+    // An input of at most 8 KB holds at most a few hundred sections; announcing thousands more
+    // only repeats the missing-section lookup (tests/import covers 32767 of them) at about 2 us
+    // each under the sanitizers, which would make such inputs a hundred times slower than others.
+    try {
+        if (Arrondi_Entier16(Lit_Nombre(profil.Valeur("FICHIER", "NbFeatures"))) > 1024) {
+            return -1;  // not kept in the corpus
+        }
+    } catch (const Erreur_Nombre_Hors_Limites&) {
+    }
     Bibliotheque_Feature bibliotheque;
     Table_Familles table;
     Defaut_Familles(table);
