@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "texte.h"
 
@@ -34,6 +35,62 @@ int Segments_Tour(double rayon, bool rapide)
     // Sagitta of a chord over 2π/n: r·(1 − cos(π/n)) ≈ r·π²/(2n²).
     const double n = std::numbers::pi * std::sqrt(rayon / (2 * tolerance));
     return std::clamp(static_cast<int>(std::ceil(n)), 4, rapide ? 64 : 256);
+}
+
+// Traces 1-pixel lines of `couleur` into `image` (32 bits per pixel), coordinates in logical
+// pixels times `ratio`: each line is clipped to the image, then followed by Bresenham's steps.
+void Trace_Traits(QImage& image, std::span<const QLineF> traits, qreal ratio, QRgb couleur)
+{
+    const int l = image.width();
+    const int h = image.height();
+    const qsizetype pas = image.bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<QRgb*>(image.bits());
+    // Just inside the last column and row, so that their floor stays in the image.
+    const double x_max = l - 1e-6;
+    const double y_max = h - 1e-6;
+    for (const QLineF& trait : traits) {
+        const double x0 = trait.x1() * ratio, y0 = trait.y1() * ratio;
+        const double dx = trait.x2() * ratio - x0, dy = trait.y2() * ratio - y0;
+        // Liang-Barsky: the part of the line for t in [t0, t1] lies in the image.
+        double t0 = 0.0, t1 = 1.0;
+        const auto borne = [&t0, &t1](double p, double q) {
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+            return true;
+        };
+        if (!borne(-dx, x0) || !borne(dx, x_max - x0) || !borne(-dy, y0) ||
+            !borne(dy, y_max - y0)) {
+            continue;
+        }
+        // Clipped, the coordinates are not negative: truncation is their floor.
+        int xa = std::clamp(static_cast<int>(x0 + t0 * dx), 0, l - 1);
+        int ya = std::clamp(static_cast<int>(y0 + t0 * dy), 0, h - 1);
+        const int xb = std::clamp(static_cast<int>(x0 + t1 * dx), 0, l - 1);
+        const int yb = std::clamp(static_cast<int>(y0 + t1 * dy), 0, h - 1);
+        const int ex = std::abs(xb - xa), ey = -std::abs(yb - ya);
+        const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
+        int erreur = ex + ey;
+        for (;;) {
+            pixels[ya * pas + xa] = couleur;
+            if (xa == xb && ya == yb) break;
+            const int e2 = 2 * erreur;
+            if (e2 >= ey) {
+                erreur += ey;
+                xa += sx;
+            }
+            if (e2 <= ex) {
+                erreur += ex;
+                ya += sy;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -214,37 +271,79 @@ void Vue_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
     nb_traits_ = static_cast<qsizetype>(traits_.size());
 
     // Antialiasing costs about twice the time per line; where the lines are that many, they are
-    // mostly shorter than a few pixels and gain little from it.
-    peintre.setRenderHint(QPainter::Antialiasing, !rapide && traits_.size() <= Traits_Lisses_Max);
-    std::size_t debut = 0;
-    for (std::size_t i = 0; i < scene_.groupes.size(); ++i) {
-        const auto& g = scene_.groupes[i];
-        const QColor couleur = Couleur_Iges(g.couleur);
-        const std::size_t fin = fins_groupes_[i];
-        if (fin > debut) {
-            QPen crayon(couleur);
-            crayon.setCosmetic(true);
-            crayon.setWidthF(1.0);
-            peintre.setPen(crayon);
-            peintre.drawLines(traits_.data() + debut, static_cast<int>(fin - debut));
+    // mostly shorter than a few pixels and gain little from it. Without it, the lines are traced
+    // straight into an image, several times quicker than the painter's general path.
+    const bool lisse = !rapide && traits_.size() <= Traits_Lisses_Max;
+    if (lisse) {
+        peintre.setRenderHint(QPainter::Antialiasing, true);
+        std::size_t debut = 0;
+        for (std::size_t i = 0; i < scene_.groupes.size(); ++i) {
+            const std::size_t fin = fins_groupes_[i];
+            if (fin > debut) {
+                QPen crayon(Couleur_Iges(scene_.groupes[i].couleur));
+                crayon.setCosmetic(true);
+                crayon.setWidthF(1.0);
+                peintre.setPen(crayon);
+                peintre.drawLines(traits_.data() + debut, static_cast<int>(fin - debut));
+            }
+            debut = fin;
         }
-        debut = fin;
-        // Markers as filled rectangles, the painter's quickest path: a cross for a point, a
-        // square for a note. They never reach further than a millimetre of the model, so that a
-        // whole dense library is not buried under them.
-        const double m = std::min(Demi_Marqueur, std::floor(camera_.Echelle()));
-        const double n = std::min(1.0, m);
-        for (const auto& p : g.points) {
-            const double x = std::round(x_de(p)), y = std::round(y_de(p));
-            peintre.fillRect(QRectF(x - m, y, 2 * m + 1, 1), couleur);
-            peintre.fillRect(QRectF(x, y - m, 1, 2 * m + 1), couleur);
+        peintre.setRenderHint(QPainter::Antialiasing, false);
+    } else {
+        const qreal ratio = peintre.device() ? peintre.device()->devicePixelRatio() : 1.0;
+        const QSize taille(static_cast<int>(std::ceil(largeur * ratio)),
+                           static_cast<int>(std::ceil(hauteur * ratio)));
+        if (image_.size() != taille) {
+            image_ = QImage(taille, QImage::Format_RGB32);
         }
-        for (const auto& p : g.notes) {
-            const double x = std::round(x_de(p)), y = std::round(y_de(p));
-            peintre.fillRect(QRectF(x - n, y - n, 2 * n + 1, 2 * n + 1), couleur);
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Couleur_Fond());
+        std::size_t debut = 0;
+        for (std::size_t i = 0; i < scene_.groupes.size(); ++i) {
+            const std::size_t fin = fins_groupes_[i];
+            Trace_Traits(image_, std::span(traits_.data() + debut, fin - debut), ratio,
+                         Couleur_Iges(scene_.groupes[i].couleur).rgb());
+            debut = fin;
         }
     }
-    peintre.setRenderHint(QPainter::Antialiasing, false);
+    // Markers come last, the groups that hold them being the last ones: filled rectangles, a
+    // cross for a point and a square for a note. They never reach further than a millimetre of
+    // the model, so that a whole dense library is not buried under them.
+    const auto marqueurs = [&](auto&& rectangle) {
+        const double m = std::min(Demi_Marqueur, std::floor(camera_.Echelle()));
+        const double n = std::min(1.0, m);
+        for (const auto& g : scene_.groupes) {
+            const QRgb couleur = Couleur_Iges(g.couleur).rgb();
+            for (const auto& p : g.points) {
+                const double x = std::round(x_de(p)), y = std::round(y_de(p));
+                rectangle(x - m, y, 2 * m + 1, 1.0, couleur);
+                rectangle(x, y - m, 1.0, 2 * m + 1, couleur);
+            }
+            for (const auto& p : g.notes) {
+                const double x = std::round(x_de(p)), y = std::round(y_de(p));
+                rectangle(x - n, y - n, 2 * n + 1, 2 * n + 1, couleur);
+            }
+        }
+    };
+    if (lisse) {
+        marqueurs([&peintre](double x, double y, double l, double h, QRgb couleur) {
+            peintre.fillRect(QRectF(x, y, l, h), QColor(couleur));
+        });
+        return;
+    }
+    const qreal ratio = image_.devicePixelRatio();
+    const qsizetype pas = image_.bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
+    marqueurs([&](double x, double y, double l, double h, QRgb couleur) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(x * ratio)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(y * ratio)));
+        const int x1 = std::min(image_.width(), static_cast<int>(std::ceil((x + l) * ratio)));
+        const int y1 = std::min(image_.height(), static_cast<int>(std::ceil((y + h) * ratio)));
+        for (int j = y0; j < y1; ++j) {
+            for (int i = x0; i < x1; ++i) pixels[j * pas + i] = couleur;
+        }
+    });
+    peintre.drawImage(QPointF(0, 0), image_);
 }
 
 void Vue_Apercu::Dessine_Triedre(QPainter& peintre)

@@ -1,7 +1,7 @@
 // The 3D preview window: the wireframe of what the IGES output of the library holds.
 #pragma once
 
-#include <QElapsedTimer>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointF>
 #include <QTimer>
@@ -83,6 +83,7 @@ private:
     bool en_mouvement_ = false;
     std::vector<QLineF> traits_;
     std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
+    QImage image_;                           // where frames without antialiasing are traced
     qsizetype nb_traits_ = 0;
 };
 

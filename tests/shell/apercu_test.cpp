@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -144,6 +145,15 @@ void Montre(Vue_Apercu& vue, Scene_Bibliotheque scene, QSize taille = {400, 400}
 }
 
 QImage Image(Vue_Apercu& vue) { return vue.grab().toImage(); }
+
+// The frame drawn while the view moves: no antialiasing, lines traced straight into an image.
+QImage Image_En_Mouvement(Vue_Apercu& vue)
+{
+    QImage image(vue.size(), QImage::Format_RGB32);
+    QPainter peintre(&image);
+    vue.Dessine(peintre, true);
+    return image;
+}
 
 void Envoie_Glisse(Vue_Apercu& vue, Qt::MouseButton bouton, QPointF de, QPointF a)
 {
@@ -363,21 +373,25 @@ private slots:
     void trou_vu_de_dessus_data()
     {
         QTest::addColumn<bool>("isometrique");
-        QTest::newRow("dessus") << false;
-        QTest::newRow("isometrique") << true;
+        QTest::addColumn<bool>("en_mouvement");
+        QTest::newRow("dessus") << false << false;
+        QTest::newRow("isometrique") << true << false;
+        QTest::newRow("dessus en mouvement") << false << true;
+        QTest::newRow("isometrique en mouvement") << true << true;
     }
 
     void trou_vu_de_dessus()
     {
         // The rim circle (colour 7) lies where the projection puts it, and nowhere else.
         QFETCH(bool, isometrique);
+        QFETCH(bool, en_mouvement);
         Vue_Apercu vue;
         Montre(vue, Construit_Scene(Un_Trou()));
         vue.camera().Vue_Dessus();
         if (isometrique) vue.camera().Vue_Isometrique();
         vue.camera().Echelle(8);
         vue.camera().Cible({0, 0, 0});
-        const QImage image = Image(vue);
+        const QImage image = en_mouvement ? Image_En_Mouvement(vue) : Image(vue);
         if (!isometrique) {
             // Seen from the top: centred, 80 pixels across.
             QCOMPARE(Ecran(vue.camera(), {10, 0, 0}), QPointF(280, 200));
@@ -410,9 +424,11 @@ private slots:
     void cadre_inclinaison_data()
     {
         QTest::addColumn<double>("inclinaison");
-        QTest::newRow("0 degre") << 0.0;
-        QTest::newRow("30 degres") << 30.0;
-        QTest::newRow("60 degres") << 60.0;
+        QTest::addColumn<bool>("en_mouvement");
+        QTest::newRow("0 degre") << 0.0 << false;
+        QTest::newRow("30 degres") << 30.0 << false;
+        QTest::newRow("60 degres") << 60.0 << false;
+        QTest::newRow("30 degres en mouvement") << 30.0 << true;
     }
 
     void cadre_inclinaison()
@@ -420,12 +436,13 @@ private slots:
         // Seen from the top, the rim of a hole tilted by a is an ellipse: its height over width
         // is cos a.
         QFETCH(double, inclinaison);
+        QFETCH(bool, en_mouvement);
         Vue_Apercu vue;
         Montre(vue, Construit_Scene(Un_Trou(inclinaison)));
         vue.camera().Vue_Dessus();
         vue.camera().Echelle(12);
         vue.camera().Cible({0, 0, 0});
-        const QRect boite = Boite_Dessin(Image(vue), 7);
+        const QRect boite = Boite_Dessin(en_mouvement ? Image_En_Mouvement(vue) : Image(vue), 7);
         QVERIFY(!boite.isEmpty());
         const double rapport = (boite.height() - 1.0) / (boite.width() - 1.0);
         QVERIFY2(std::abs(rapport - std::cos(inclinaison * Pi / 180)) < 0.02,
