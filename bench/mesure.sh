@@ -38,8 +38,10 @@ trap 'rm -rf "$travail"' EXIT
 export SOURCE_DATE_EPOCH=0 LC_ALL=C
 
 # Runs the command under /usr/bin/time -v; sets `duree` (wall time in microseconds, from bash's
-# own clock: /usr/bin/time's is in hundredths) and `pic` (peak resident memory in KiB).
+# own clock: /usr/bin/time's is in hundredths), `cpu` (user + system time in milliseconds: on a
+# shared machine it tells waiting from working) and `pic` (peak resident memory in KiB).
 duree=0
+cpu=0
 pic=0
 chronometre() {
   local debut fin
@@ -48,6 +50,8 @@ chronometre() {
   fin=${EPOCHREALTIME/[.,]/}
   duree=$((fin - debut))
   pic=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$travail/time.txt")
+  cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.0f", s * 1000 }' \
+    "$travail/time.txt")
 }
 
 mediane() {
@@ -57,8 +61,8 @@ mediane() {
 
 echo "Machine : $(nproc) cœurs, $(lscpu | awk -F': +' '/Model name/ {print $2; exit}')," \
   "$(free -h | awk '/^Mem:/ {print $2}') de mémoire ; $repetitions mesures par taille ; graine $graine"
-printf '%7s %9s %10s %10s %10s %8s %8s %7s %9s %9s %9s\n' \
-  features records octets conv_ms plancher_ms cp_ms conv/pl conv/cp pic_Mo \
+printf '%7s %9s %10s %9s %8s %11s %7s %8s %7s %7s %10s %10s\n' \
+  features records octets conv_ms cpu_ms plancher_ms cp_ms conv/pl conv/cp pic_Mo \
   pic-sortie us/feature
 declare -A us_par_feature
 bilan=0
@@ -73,12 +77,13 @@ for n in "${tailles[@]}"; do
     10#${terminaison:25:7} + 1))
   octets=$(stat -c %s "$travail/reference.igs")
 
-  t_conv=() t_plancher=() t_cp=() r_plancher=() r_cp=() pics=()
+  t_conv=() t_cpu=() t_plancher=() t_cp=() r_plancher=() r_cp=() pics=()
   for ((i = 0; i < repetitions; i++)); do
     rm -f "$travail/sortie.igs" "$travail/plancher.out" "$travail/cp.out"
     chronometre "$convertisseur" "$feat" "$travail/sortie.igs"
     conv=$duree
     pics+=("$pic")
+    t_cpu+=("$cpu")
     if ! cmp -s "$travail/sortie.igs" "$travail/reference.igs"; then
       echo "mesure.sh : deux conversions du même fichier diffèrent" >&2
       exit 1
@@ -94,6 +99,7 @@ for n in "${tailles[@]}"; do
   rm -f "$travail/sortie.igs" "$travail/plancher.out" "$travail/cp.out" "$travail/reference.igs"
 
   m_conv=$(mediane "${t_conv[@]}")
+  m_cpu=$(mediane "${t_cpu[@]}")
   m_pl=$(mediane "${t_plancher[@]}")
   m_cp=$(mediane "${t_cp[@]}")
   m_rpl=$(mediane "${r_plancher[@]}")
@@ -102,8 +108,8 @@ for n in "${tailles[@]}"; do
   us_par_feature[$n]=$(awk -v t="$m_conv" -v n="$n" 'BEGIN { print t / n }')
   pic_mo=$(awk -v k="$m_pic" 'BEGIN { printf "%.1f", k / 1024 }')
   marge_mo=$(awk -v k="$m_pic" -v o="$octets" 'BEGIN { printf "%.1f", (k * 1024 - o) / 1048576 }')
-  printf '%7d %9d %10d %10.1f %10.1f %8.1f %8.2f %7.2f %9s %9s %9.2f\n' "$n" "$records" "$octets" \
-    "$(awk -v t="$m_conv" 'BEGIN { print t / 1000 }')" \
+  printf '%7d %9d %10d %9.1f %8.0f %11.1f %7.1f %8.2f %7.2f %7s %10s %10.2f\n' \
+    "$n" "$records" "$octets" "$(awk -v t="$m_conv" 'BEGIN { print t / 1000 }')" "$m_cpu" \
     "$(awk -v t="$m_pl" 'BEGIN { print t / 1000 }')" \
     "$(awk -v t="$m_cp" 'BEGIN { print t / 1000 }')" \
     "$m_rpl" "$m_rcp" "$pic_mo" "$marge_mo" "${us_par_feature[$n]}"
