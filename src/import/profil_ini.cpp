@@ -1,5 +1,6 @@
 #include "import/profil_ini.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -47,6 +48,11 @@ Profil_Ini::Profil_Ini(std::string octets) : octets_(std::move(octets)) { Indexe
 void Profil_Ini::Indexe()
 {
     const std::size_t taille = octets_.size();
+    // Sized once from the line count, so that the tables never rehash while they fill: a
+    // FEATURE file holds about one value per line and one section per dozen lines.
+    const auto lignes = static_cast<std::size_t>(std::count(octets_.begin(), octets_.end(), '\n'));
+    valeurs_.reserve(lignes + 1);
+    sections_.reserve(lignes / 8 + 1);
     std::uint32_t courante = Aucune_Section;
     std::string tampon;
     std::size_t debut_ligne = 0;
