@@ -1,6 +1,5 @@
 #include "iges/ecriture_iges.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "features/features.h"
-#include "iges/couleurs.h"
+#include "features/bibliotheque_entites.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
 #include "iges/sortie_iges.h"
@@ -40,45 +38,48 @@ private:
     std::vector<std::string> chemins_;
 };
 
-// The feature being written, to name it when it fails.
-struct Feature_En_Cours {
-    const Feature_Commune* feature = nullptr;
-    const char* genre = "";
-    int indice = 0;
+// Names the feature being written when it fails, and logs each group's count.
+class Suivi_Ecriture final : public Suivi_Emission {
+public:
+    explicit Suivi_Ecriture(Messagerie& messages) : messages_(messages) {}
 
+    void Debut_Feature(const Feature_Commune& feature, const char* genre, int indice) override
+    {
+        feature_ = &feature;
+        genre_ = genre;
+        indice_ = indice;
+    }
+
+    void Fin_Groupe(const char* pluriel, int ecrits) override
+    {
+        feature_ = nullptr;
+        messages_.Ajoute_Log("Ecriture IGES " + std::to_string(ecrits) + " " + pluriel);
+    }
+
+    // "feature FEAT3 (TYPE2) « T1 »", or the empty text when no feature is being written.
     std::string Description() const
     {
-        std::string d = "feature ";
-        if (feature->Libelle.empty()) {
-            d += std::string(genre) + " n° " + std::to_string(indice);
-        } else {
-            d += feature->Libelle;
+        if (feature_ == nullptr) {
+            return {};
         }
-        if (!feature->Nom.empty()) {
-            d += " « " + feature->Nom + " »";
+        std::string d = "feature ";
+        if (feature_->Libelle.empty()) {
+            d += std::string(genre_) + " n° " + std::to_string(indice_);
+        } else {
+            d += feature_->Libelle;
+        }
+        if (!feature_->Nom.empty()) {
+            d += " « " + feature_->Nom + " »";
         }
         return d;
     }
-};
 
-// Writes records 1..count of one array, then its log line.
-template <typename Feature, typename Ecrivain>
-void Ecrit_Groupe(Sortie_IGES& sortie, const std::vector<Feature>& features, std::int16_t nombre,
-                  Ecrivain ecrivain, const char* genre, const char* pluriel,
-                  Feature_En_Cours& en_cours, Messagerie& messages,
-                  const Reglages_Regionaux& reglages)
-{
-    // Element 0 is never used; the count and the array agree, but a short array is not overrun.
-    const int dernier = std::min<int>(nombre, static_cast<int>(features.size()) - 1);
-    int ecrits = 0;
-    for (int i = 1; i <= dernier; ++i) {
-        en_cours = {&features[static_cast<std::size_t>(i)], genre, i};
-        ecrivain(sortie, features[static_cast<std::size_t>(i)], reglages.Separateur_Decimal);
-        ++ecrits;
-    }
-    en_cours = {};
-    messages.Ajoute_Log("Ecriture IGES " + std::to_string(ecrits) + " " + pluriel);
-}
+private:
+    Messagerie& messages_;
+    const Feature_Commune* feature_ = nullptr;
+    const char* genre_ = "";
+    int indice_ = 0;
+};
 
 }  // namespace
 
@@ -96,7 +97,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
 {
     Compte_Rendu_Ecriture compte_rendu;
     const std::string chemin_assemblage = chemin + "~T";
-    Feature_En_Cours en_cours;
+    Suivi_Ecriture suivi(messages);
     std::string cause;
     try {
         const Nettoyage nettoyage({chemin + "~P", chemin + "~D", chemin_assemblage});
@@ -124,18 +125,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         }
 
         Sortie_IGES sortie(chemin, limite_enregistrements);
-        Attributs_DE couleur;
-        couleur.Couleur = Couleur_Libelle("Texte");
-        sortie.Couleur(130, 130, 130, couleur);
-
-        Ecrit_Groupe(sortie, bibliotheque.Circulaires, bibliotheque.Nb_Circulaires,
-                     Ecriture_Circulaire, "circulaire", "Circulaire(s)", en_cours, messages,
-                     reglages);
-        Ecrit_Groupe(sortie, bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Ecriture_Oblong,
-                     "oblong", "Oblong(s)", en_cours, messages, reglages);
-        Ecrit_Groupe(sortie, bibliotheque.Rectangles, bibliotheque.Nb_Rectangles,
-                     Ecriture_Rectangle, "rectangle", "Rectangle(s)", en_cours, messages,
-                     reglages);
+        Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
         sortie.Ferme();
 
         // The file is assembled beside its final name; the earlier file stays whole until the
@@ -174,8 +164,8 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
     } catch (const std::bad_alloc&) {
         cause = "mémoire insuffisante pour écrire le fichier IGES";
     } catch (const std::exception& e) {
-        cause = en_cours.feature != nullptr ? en_cours.Description() + " : " + e.what()
-                                            : std::string(e.what());
+        const std::string feature = suivi.Description();
+        cause = feature.empty() ? std::string(e.what()) : feature + " : " + e.what();
     }
     messages.Ajoute_Log("ERREUR Ecriture IGES : " + cause);
     compte_rendu.Cause = cause;

@@ -5,8 +5,7 @@
 #include <exception>
 #include <numbers>
 
-#include "features/features.h"
-#include "iges/couleurs.h"
+#include "features/bibliotheque_entites.h"
 
 namespace brenvale::shell {
 
@@ -449,34 +448,37 @@ std::vector<Groupe_Apercu> Scene_Apercu::Prend_Groupes()
     return groupes;
 }
 
+namespace {
+
+// The preview draws what it can: a feature the IGES output would fail on is counted and named,
+// and the walk goes on with the next one.
+class Suivi_Apercu final : public Suivi_Emission {
+public:
+    explicit Suivi_Apercu(Scene_Bibliotheque& scene) : scene_(scene) {}
+
+    bool Echec_Feature(const Feature_Commune& f, const std::exception& erreur) override
+    {
+        if (scene_.nb_echecs++ == 0) {
+            scene_.premier_echec = (f.Libelle.empty() ? f.Nom : f.Libelle) + " : " + erreur.what();
+        }
+        return true;
+    }
+
+    void Fin_Groupe(const char*, int ecrits) override { scene_.nb_features += ecrits; }
+
+private:
+    Scene_Bibliotheque& scene_;
+};
+
+}  // namespace
+
 Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque)
 {
     Scene_Bibliotheque scene;
     Scene_Apercu collecteur;
-    Attributs_DE couleur;
-    couleur.Couleur = Couleur_Libelle("Texte");
-    collecteur.Couleur(130, 130, 130, couleur);
-
+    Suivi_Apercu suivi(scene);
     // The note's text does not reach the drawing, so its decimal separator does not matter.
-    const auto groupe = [&](const auto& features, std::int16_t nombre, auto ecrivain) {
-        // Element 0 is never used; a short array is not overrun.
-        const int dernier = std::min<int>(nombre, static_cast<int>(features.size()) - 1);
-        for (int i = 1; i <= dernier; ++i) {
-            const auto& f = features[static_cast<std::size_t>(i)];
-            try {
-                ecrivain(collecteur, f, ".");
-                ++scene.nb_features;
-            } catch (const std::exception& erreur) {
-                if (scene.nb_echecs++ == 0) {
-                    scene.premier_echec =
-                        (f.Libelle.empty() ? f.Nom : f.Libelle) + " : " + erreur.what();
-                }
-            }
-        }
-    };
-    groupe(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, Ecriture_Circulaire);
-    groupe(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Ecriture_Oblong);
-    groupe(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Ecriture_Rectangle);
+    Emet_Bibliotheque(collecteur, bibliotheque, ".", suivi);
     scene.nb_entites = collecteur.Nb_Entites();
     scene.groupes = collecteur.Prend_Groupes();
     return scene;
