@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -79,6 +80,8 @@ struct Cas_Entree {
     std::vector<std::string> journal;   // fragments of standard output
     std::size_t lignes_erreurs;         // message-box lines on standard error
 };
+
+void PrintTo(const Cas_Entree& cas, std::ostream* os) { *os << cas.nom; }
 
 class Entree_Mauvaise : public Entrees, public ::testing::WithParamInterface<Cas_Entree> {};
 
@@ -200,6 +203,8 @@ struct Cas_Parallele {
     std::string corps;
     bool ecrit;
 };
+
+void PrintTo(const Cas_Parallele& cas, std::ostream* os) { *os << cas.nom; }
 
 class Dir_Parallele_A_Nor : public Entrees, public ::testing::WithParamInterface<Cas_Parallele> {};
 

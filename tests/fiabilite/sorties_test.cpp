@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,8 @@ struct Cas_Sortie {
     int statut;             // 0: the new file is complete; 3: the earlier file is intact
     const char* raison;     // in the cause on standard error (failures only)
 };
+
+void PrintTo(const Cas_Sortie& cas, std::ostream* os) { *os << cas.nom; }
 
 class Faute_De_Sortie : public Sorties, public ::testing::WithParamInterface<Cas_Sortie> {};
 
