@@ -26,7 +26,21 @@ Programme::Programme(const std::vector<std::string>& arguments,
                      const std::filesystem::path& dossier_journaux, const Contraintes& contraintes)
     : sortie_(dossier_journaux / "stdout.txt"), erreurs_(dossier_journaux / "stderr.txt")
 {
-    std::vector<std::string> mots{BRENVALE_CONVERT};
+    std::string programme = BRENVALE_CONVERT;
+    if (contraintes.personne) {
+        // The build folder may be closed to other users (a clone under /root, say): the child that
+        // drops to nobody runs a copy that it can reach.
+        const auto copie = dossier_journaux / "brenvale-convert";
+        std::filesystem::copy_file(programme, copie,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copie, std::filesystem::perms::owner_all |
+                                                std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+        programme = copie.string();
+    }
+    std::vector<std::string> mots{programme};
     mots.insert(mots.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& m : mots) {
