@@ -26,7 +26,7 @@ private slots:
             << QByteArray("\x80 \x8c\x9c \x93x\x94 \x96 \x99") << QString::fromUtf8("€ Œœ “x” – ™");
         QTest::newRow("octets non definis de 1252")
             << QByteArray("\x81\x8d\x8f\x90\x9d")
-            << QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D);
+            << QString(5, QChar(0xFFFD));  // shown as replacement marks, not as invisible controls
         QTest::newRow("ligne mixte") << QByteArray("Type de feature non trait\xc3\xa9TYPE\xe9")
                                      << QStringLiteral("Type de feature non traitéTYPEé");
         QTest::newRow("UTF-8 sur 3 et 4 octets")
