@@ -12,6 +12,7 @@
 
 #include "features/features.h"
 #include "iges/ecriture_iges.h"
+#include "support/bibliotheques.h"
 #include "support/enregistreur.h"
 #include "support/iges_structure.h"
 #include "support/occt/relecture_occt.h"
@@ -129,13 +130,6 @@ protected:
     std::unique_ptr<Relecture_OCCT> lecture;
     const Feature_Commune repere_ = Repere_Lecteur(GetParam());
 
-    Relecture()
-    {
-        bibliotheque.Circulaires.resize(1);
-        bibliotheque.Oblongs.resize(1);
-        bibliotheque.Rectangles.resize(1);
-    }
-
     template <class F>
     F Place(F f) const
     {
@@ -154,22 +148,19 @@ protected:
     {
         f = Place(f);
         f.Nom = "T1";
-        bibliotheque.Circulaires.push_back(f);
-        ++bibliotheque.Nb_Circulaires;
+        test::Ajoute_Feature(bibliotheque, f);
     }
     void Ajoute(Feature_Oblong f)
     {
         f = Place(f);
         f.Nom = "R12";
-        bibliotheque.Oblongs.push_back(f);
-        ++bibliotheque.Nb_Oblongs;
+        test::Ajoute_Feature(bibliotheque, f);
     }
     void Ajoute(Feature_Rectangle f)
     {
         f = Place(f);
         f.Nom = "P4";
-        bibliotheque.Rectangles.push_back(f);
-        ++bibliotheque.Nb_Rectangles;
+        test::Ajoute_Feature(bibliotheque, f);
     }
 
     std::filesystem::path Fichier() const { return dossier / "sortie.igs"; }
@@ -394,11 +385,8 @@ TEST(ResolutionGlobale, WideTiltedOutlinesNeedTheDeclaredResolution)
     poche.Hauteur = 15;
     poche.Rayon = 10;
     Bibliotheque_Feature bibliotheque;
-    bibliotheque.Circulaires.resize(1);
-    bibliotheque.Oblongs = {Feature_Oblong{}, oblong};
-    bibliotheque.Nb_Oblongs = 1;
-    bibliotheque.Rectangles = {Feature_Rectangle{}, poche};
-    bibliotheque.Nb_Rectangles = 1;
+    test::Ajoute_Feature(bibliotheque, oblong);
+    test::Ajoute_Feature(bibliotheque, poche);
     const double murs[] = {(2 * 60 + Pi * 60) * 15, (2 * (150 + 80) - 8 * 10 + 2 * Pi * 10) * 15};
 
     test::Dossier_Temporaire dossier;
@@ -436,8 +424,7 @@ TEST(LectureOCCT, ReportsFailLevelMessages)
     oblong.Largeur = 10;
     oblong.Hauteur = 8;
     Bibliotheque_Feature bibliotheque;
-    bibliotheque.Oblongs = {Feature_Oblong{}, oblong};
-    bibliotheque.Nb_Oblongs = 1;
+    test::Ajoute_Feature(bibliotheque, oblong);
     test::Dossier_Temporaire dossier;
     test::Messagerie_Enregistreuse messages;
     ASSERT_TRUE(Ecriture_IGES((dossier / "a.igs").string(), bibliotheque, messages, {}).Reussi);

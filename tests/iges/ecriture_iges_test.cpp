@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "iges/sortie_iges.h"
+#include "support/bibliotheques.h"
 #include "support/iges_structure.h"
 #include "support/support.h"
 
@@ -30,10 +31,7 @@ Feature_Circulaire Trou(int i)
     Feature_Circulaire f;
     f.Nom = "TROU" + std::to_string(i);
     f.Libelle = "FEAT" + std::to_string(i) + " (TYPE1)";
-    f.Origine = {10.0 * i, 5, 0};
-    f.Axe_X = {1, 0, 0};
-    f.Axe_Y = {0, -1, 0};
-    f.Axe_Z = {0, 0, 1};
+    test::Repere_Standard(f, {10.0 * i, 5, 0});
     f.Rayon = 5;
     f.Hauteur = 20;
     return f;
@@ -43,30 +41,24 @@ Bibliotheque_Feature Bibliotheque(int nb_trous, bool autres_genres = false)
 {
     Bibliotheque_Feature b;
     b.Chemin = "/donnees/plaque.feat";
-    b.Circulaires.resize(static_cast<std::size_t>(nb_trous) + 1);
+    b.Circulaires.resize(1);
     for (int i = 1; i <= nb_trous; ++i) {
-        b.Circulaires[static_cast<std::size_t>(i)] = Trou(i);
+        test::Ajoute_Feature(b, Trou(i));
     }
-    b.Nb_Circulaires = static_cast<std::int16_t>(nb_trous);
     if (autres_genres) {
         auto lamage = Trou(90);
         lamage.Rayon_2 = 2;
         lamage.Rayon_Lamage = 1;
-        b.Circulaires.push_back(lamage);
-        ++b.Nb_Circulaires;
+        test::Ajoute_Feature(b, lamage);
 
         Feature_Oblong o;
         o.Nom = "RAINURE";
         o.Libelle = "FEAT91 (TYPE2)";
-        o.Origine = {0, 50, 0};
-        o.Axe_X = {1, 0, 0};
-        o.Axe_Y = {0, -1, 0};
-        o.Axe_Z = {0, 0, 1};
+        test::Repere_Standard(o, {0, 50, 0});
         o.Longueur = 30;
         o.Largeur = 10;
         o.Hauteur = 5;
-        b.Oblongs = {Feature_Oblong{}, o};
-        b.Nb_Oblongs = 1;
+        test::Ajoute_Feature(b, o);
 
         Feature_Rectangle r;
         r.Nom = "POCHE";
@@ -79,8 +71,7 @@ Bibliotheque_Feature Bibliotheque(int nb_trous, bool autres_genres = false)
         r.Largeur = 20;
         r.Hauteur = 5;
         r.Rayon = 3;
-        b.Rectangles = {Feature_Rectangle{}, r};
-        b.Nb_Rectangles = 1;
+        test::Ajoute_Feature(b, r);
     }
     return b;
 }

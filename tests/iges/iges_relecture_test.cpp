@@ -6,6 +6,7 @@
 
 #include "iges/ecriture_iges.h"
 #include "occt/relecture_occt.h"
+#include "support/bibliotheques.h"
 #include "support/iges_structure.h"
 #include "support/support.h"
 
@@ -18,26 +19,19 @@ Bibliotheque_Feature Quelques_Features()
     Feature_Circulaire c;
     c.Libelle = "FEAT1 (TYPE1)";
     c.Nom = "PERCAGE, FOND 12,5";  // commas inside the note's text
-    c.Axe_X = {1, 0, 0};
-    c.Axe_Y = {0, -1, 0};
-    c.Axe_Z = {0, 0, 1};
+    test::Repere_Standard(c);
     c.Rayon = 5;
     c.Hauteur = 20;
-    b.Circulaires = {Feature_Circulaire{}, c};
-    b.Nb_Circulaires = 1;
+    test::Ajoute_Feature(b, c);
     Feature_Rectangle r;
     r.Libelle = "FEAT2 (TYPE3)";
     r.Nom = std::string(100, 'N');  // a text longer than a record
-    r.Origine = {0, 50, 0};
-    r.Axe_X = {1, 0, 0};
-    r.Axe_Y = {0, -1, 0};
-    r.Axe_Z = {0, 0, 1};
+    test::Repere_Standard(r, {0, 50, 0});
     r.Longueur = 40;
     r.Largeur = 20;
     r.Hauteur = 5;
     r.Rayon = 3;
-    b.Rectangles = {Feature_Rectangle{}, r};
-    b.Nb_Rectangles = 1;
+    test::Ajoute_Feature(b, r);
     return b;
 }
 

@@ -10,6 +10,7 @@
 
 #include "iges/ecriture_iges.h"
 #include "iges/sortie_iges.h"
+#include "support/bibliotheques.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -28,27 +29,20 @@ std::string Fichier_Type()
     Feature_Oblong o;
     o.Libelle = "FEAT1 (TYPE2)";
     o.Nom = "RAINURE";
-    o.Axe_X = {1, 0, 0};
-    o.Axe_Y = {0, -1, 0};
-    o.Axe_Z = {0, 0, 1};
+    test::Repere_Standard(o);
     o.Longueur = 30;
     o.Largeur = 10;
     o.Hauteur = 5;
-    b.Oblongs = {Feature_Oblong{}, o};
-    b.Nb_Oblongs = 1;
+    test::Ajoute_Feature(b, o);
     Feature_Circulaire c;
     c.Libelle = "FEAT2 (TYPE1)";
     c.Nom = "LAMAGE";
-    c.Origine = {40, 0, 0};
-    c.Axe_X = {1, 0, 0};
-    c.Axe_Y = {0, -1, 0};
-    c.Axe_Z = {0, 0, 1};
+    test::Repere_Standard(c, {40, 0, 0});
     c.Rayon = 5;
     c.Rayon_2 = 2;
     c.Hauteur = 20;
     c.Rayon_Lamage = 1;
-    b.Circulaires = {Feature_Circulaire{}, c};
-    b.Nb_Circulaires = 1;
+    test::Ajoute_Feature(b, c);
     const auto chemin = (dossier / "essai.igs").string();
     const auto cr = Ecriture_IGES(chemin, b, messages, Reglages_Regionaux{".", "date"});
     if (!cr.Reussi) {
