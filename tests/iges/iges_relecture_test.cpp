@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "iges/ecriture_iges.h"
+#include "import/relecture.h"
 #include "occt/relecture_occt.h"
 #include "support/bibliotheques.h"
 #include "support/iges_structure.h"
@@ -48,6 +49,41 @@ TEST(Relecture_IGES, AucunEchecALaLecture)
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
         EXPECT_EQ(test::Analyse_Fichier_IGES(chemin).Problemes, std::vector<std::string>{}) << nom;
         EXPECT_EQ(test::Echecs_Lecture_IGES(chemin), std::vector<std::string>{}) << nom;
+    }
+}
+
+// What a newcomer converts first: every example, read, written, and read back by Open CASCADE,
+// which must load it without a fail-level message and build every surface and trimmed face.
+TEST(Relecture_IGES, LesExemplesSeRelisentSansEchec)
+{
+    test::Dossier_Temporaire dossier;
+    for (const char* exemple : {"plaque-mixte.feat", "bride-percee.feat", "poche-simple.feat"}) {
+        SCOPED_TRACE(exemple);
+        test::Messagerie_Enregistreuse messages;
+        Bibliotheque_Feature bibliotheque;
+        Table_Familles familles;
+        Defaut_Familles(familles);
+        ASSERT_EQ(0, Relecture_Feature(test::Exemple(exemple).string(), bibliotheque, familles,
+                                       messages));
+        ASSERT_GT(bibliotheque.Nb_Lus, 0);
+        EXPECT_TRUE(messages.boites.empty());
+        const auto chemin = dossier / (std::string(exemple) + ".igs");
+        const auto cr = Ecriture_IGES(chemin.string(), bibliotheque, messages,
+                                      Reglages_Regionaux{".", "01/02/2024 10:00:00"});
+        ASSERT_TRUE(cr.Reussi) << cr.Cause;
+        EXPECT_EQ(test::Analyse_Fichier_IGES(chemin).Problemes, std::vector<std::string>{});
+
+        test::Relecture_OCCT lecture(chemin);
+        EXPECT_EQ(lecture.Echecs_Lecture(), std::vector<std::string>{});
+        // Walls, mouths and trimmed faces: every one a real surface of the examples' plates.
+        for (const int type : {120, 122, 144}) {
+            for (const std::int32_t de : lecture.DE_Du_Type(type)) {
+                const auto mesure = lecture.Mesure(de);
+                EXPECT_TRUE(mesure.Transferee) << "type " << type << ", DE " << de;
+                EXPECT_GT(mesure.Aire, 0.0) << "type " << type << ", DE " << de;
+            }
+        }
+        EXPECT_EQ(lecture.Echecs_Transfert(), std::vector<std::string>{});
     }
 }
 
