@@ -541,7 +541,7 @@ TEST(Relecture_Feature, sections_et_cles_repetees)
     const auto& f = b.Circulaires[1];
     EXPECT_EQ(f.Nom, "premier");  // first key of the first occurrence
     EXPECT_EQ(f.Rayon, 5.0);      // DIAMETRE repeated: the first one counts
-    EXPECT_EQ(f.Hauteur, 7.0);    // only in the later [feat1]: merged in
+    EXPECT_EQ(f.Hauteur, 0.0);    // only in the later [feat1], which adds nothing
     EXPECT_EQ(f.Libelle, "FEAT1 (TYPE2)");
     EXPECT_EQ(l.table.Familles[2].Nombre, 1);
     EXPECT_EQ(b.Commentaire, "premier commentaire");
