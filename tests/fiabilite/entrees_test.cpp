@@ -138,10 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Entree{"ValeursDePlusDe254Octets",
                    [] {
                        return Fichier("1", Section(1, "NOM=" + std::string(1000, 'N') +
-                                                          "\r\nHAUTEUR=" +
-                                                          std::string(300, '1') + "\r\n" + Trou));
+                                                          "\r\nHAUTEUR=12." +
+                                                          std::string(297, '5') + "\r\n" + Trou));
                    },
                    1, {}, 0},
+        // 254 digits left after the cut: far beyond what a record holds.
+        Cas_Entree{"HauteurDe300Chiffres",
+                   [] {
+                       return Fichier("1", Section(1, "HAUTEUR=" + std::string(300, '1') +
+                                                          "\r\n" + Trou));
+                   },
+                   0, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 1, 4},
         Cas_Entree{"Nombre1e999",
                    [] {
                        return Fichier("2", Section(1, "DIAMETRE=1e999\r\n" + Trou) +
