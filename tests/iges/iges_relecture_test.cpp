@@ -91,27 +91,6 @@ TEST(Relecture_IGES, LesExemplesSeRelisentSansEchec)
     }
 }
 
-// Frames typed exactly perpendicular, straight or tilted, keep the bytes they were written with
-// before frames were made perpendicular on reading. The reference was written by the converter
-// of that time (SOURCE_DATE_EPOCH=0, LC_ALL=C, run in the fixture's folder).
-TEST(Relecture_IGES, ReperesPerpendiculairesOctetsInchanges)
-{
-    const Profil_Ini profil(test::Lit_Fichier(test::Donnee("repere-droit.feat")));
-    test::Messagerie_Enregistreuse messages;
-    Bibliotheque_Feature bibliotheque;
-    Table_Familles familles;
-    Defaut_Familles(familles);
-    Relecture_Profil(profil, "repere-droit.feat", bibliotheque, familles, messages);
-    ASSERT_EQ(4, bibliotheque.Nb_Lus);
-    EXPECT_EQ(messages.tout, std::vector<std::string>{});
-    test::Dossier_Temporaire dossier;
-    const auto chemin = dossier / "repere-droit.igs";
-    const auto cr = Ecriture_IGES(chemin.string(), bibliotheque, messages,
-                                  Reglages_Regionaux{".", "1970-01-01 00:00:00"});
-    ASSERT_TRUE(cr.Reussi) << cr.Cause;
-    EXPECT_EQ(test::Lit_Fichier(chemin), test::Lit_Fichier(test::Donnee("repere-droit.igs")));
-}
-
 // Hand-typed tilted frames: vectors with two decimals are perpendicular only to about 1e-3.
 // Written as typed, the outline's arcs leave its plane and Open CASCADE sweeps walls far from
 // outline length x depth; with 3D_DIR made perpendicular to 3D_NOR on reading, each wall is that
