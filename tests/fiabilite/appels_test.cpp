@@ -251,10 +251,7 @@ TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
         test::Ecrit_Fichier(sortie, "ancien\r\n");
         const pid_t enfant = ::fork();
         ASSERT_GE(enfant, 0);
-        if (enfant == 0) {
-            for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
-                std::signal(s, SIG_DFL);
-            }
+        if (enfant == 0) {  // keeps the actions of this process, the handler if installed
             Appels_Enregistres appels(true);
             test::Messagerie_Enregistreuse muette;
             const bool reussi =
