@@ -59,27 +59,24 @@ extern "C" void Fin_Sur_Signal(int signal)
     errno = sauve;
 }
 
-// Installed once, for the signals whose action is still the default: a signal that the user
-// ignores (nohup) stays ignored, and a program's own handler stays in place.
+// Installed for the signals whose action is the default, each time an output starts: a signal
+// that the user ignores (nohup) stays ignored, and a program's own handler stays in place.
 void Installe_Gestionnaires()
 {
-    static std::once_flag fait;
-    std::call_once(fait, [] {
-        for (const int signal : Signaux_Fin) {
-            struct sigaction actuelle {};
-            if (::sigaction(signal, nullptr, &actuelle) != 0 || actuelle.sa_handler != SIG_DFL) {
-                continue;
-            }
-            struct sigaction action {};
-            action.sa_handler = &Fin_Sur_Signal;
-            action.sa_flags = SA_RESETHAND;
-            sigemptyset(&action.sa_mask);
-            for (const int autre : Signaux_Fin) {
-                sigaddset(&action.sa_mask, autre);
-            }
-            ::sigaction(signal, &action, nullptr);
+    for (const int signal : Signaux_Fin) {
+        struct sigaction actuelle {};
+        if (::sigaction(signal, nullptr, &actuelle) != 0 || actuelle.sa_handler != SIG_DFL) {
+            continue;
         }
-    });
+        struct sigaction action {};
+        action.sa_handler = &Fin_Sur_Signal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (const int autre : Signaux_Fin) {
+            sigaddset(&action.sa_mask, autre);
+        }
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 // Holds SIGINT, SIGTERM and SIGHUP while a name is created and listed, or renamed and struck off.

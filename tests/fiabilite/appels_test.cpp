@@ -251,7 +251,12 @@ TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
         test::Ecrit_Fichier(sortie, "ancien\r\n");
         const pid_t enfant = ::fork();
         ASSERT_GE(enfant, 0);
-        if (enfant == 0) {  // keeps the actions of this process, the handler if installed
+        if (enfant == 0) {
+            // The default actions a program starts with, whatever ran this test (a shell starts
+            // background jobs with SIGINT ignored).
+            for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+                std::signal(s, SIG_DFL);
+            }
             Appels_Enregistres appels(true);
             test::Messagerie_Enregistreuse muette;
             const bool reussi =
@@ -261,8 +266,10 @@ TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
         bool signale = false;
         int etat = 0;
         while (::waitpid(enfant, &etat, WNOHANG) == 0) {
-            for (const auto& e : fs::directory_iterator(dossier / "sortie")) {
-                if (e.path().extension() == ".tmp" && fs::file_size(e.path()) > 0) {
+            std::error_code ec_dossier;
+            for (const auto& e : fs::directory_iterator(dossier / "sortie", ec_dossier)) {
+                std::error_code ec;  // the file may be renamed meanwhile
+                if (e.path().extension() == ".tmp" && fs::file_size(e.path(), ec) > 0 && !ec) {
                     ::kill(enfant, signal);
                     signale = true;
                 }
