@@ -631,6 +631,9 @@ TEST_F(Sorties, MemoireEpuiseeEnLecture)
 // system's cause on standard error, the earlier file intact; with enough, a complete file.
 TEST_F(Sorties, DescripteursEpuises)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime opens files of its own at start and at exit";
+#endif
     const fs::path sortie = travail / "p.igs";
     std::set<int> statuts;
     for (rlim_t n = 3; n <= 12; ++n) {
