@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/relecture.h"
 #include "import/texte_affichable.h"
 

@@ -1,4 +1,4 @@
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,7 +6,7 @@
 
 #include "iges/reglages.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 
 namespace brenvale {
 

@@ -7,7 +7,7 @@
 
 #include "geometry/geometrie.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/profil_ini.h"
 
 namespace brenvale {

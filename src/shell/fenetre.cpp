@@ -15,7 +15,7 @@
 #include <QUrl>
 #include <exception>
 
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/relecture.h"
 #include "texte.h"
 

@@ -11,7 +11,7 @@
 #include "dialogues.h"
 #include "iges/reglages.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "message_log.h"
 
 class QAction;

@@ -1,6 +1,6 @@
 // The output object and the assembly of whole files: exact records, log lines, temporary files,
 // and what a failure leaves behind.
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
 #include <gtest/gtest.h>
 

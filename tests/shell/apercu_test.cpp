@@ -13,7 +13,7 @@
 #include "apercu.h"
 #include "doubles.h"
 #include "fenetre.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/relecture.h"
 
 using namespace brenvale;
