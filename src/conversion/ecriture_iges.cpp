@@ -167,7 +167,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         const std::string feature = suivi.Description();
         cause = feature.empty() ? std::string(e.what()) : feature + " : " + e.what();
     }
-    messages.Ajoute_Log("ERREUR Ecriture IGES : " + cause);
+    messages.Ajoute_Erreur("ERREUR Ecriture IGES : " + cause);
     compte_rendu.Cause = cause;
     return compte_rendu;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "iges/reglages.h"
+#include "conversion/reglages.h"
 #include "import/bibliotheque.h"
 #include "base/messagerie.h"
 
@@ -21,7 +21,7 @@ struct Compte_Rendu_Ecriture {
 // circular feature, every oblong and every rectangle, each group followed by its log line
 // ("Ecriture IGES 3 Circulaire(s)"). The file is assembled beside its final name and renamed over
 // it only when complete: a failure leaves the earlier file as it was, removes every temporary
-// file, logs "ERREUR Ecriture IGES : " and the cause, and returns that cause.
+// file, gives "ERREUR Ecriture IGES : " and the cause to Ajoute_Erreur, and returns that cause.
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages);
 

@@ -12,10 +12,15 @@
 
 namespace brenvale {
 
+// What Relecture_Feature returns: the file was read, or the path is empty or names nothing that
+// can be read as a file (missing, a folder, no permission, a device) and nothing changed.
+enum Statut_Relecture : std::int16_t {
+    Relecture_Reussie = 0,
+    Relecture_Fichier_Absent = 98,
+};
+
 // Reads the FEATURE file at `chemin` into a new library and family table, and replaces
-// `bibliotheque` and the counts of `table` with them only at the end. Returns 0 when the file was
-// read, 98 when the path is empty or names nothing that can be read as a file (missing, a folder,
-// no permission, a device); then nothing changes.
+// `bibliotheque` and the counts of `table` with them only at the end. Returns a Statut_Relecture.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "apercu_camera.h"
-#include "apercu_scene.h"
+#include "conversion/apercu_scene.h"
 #include "import/bibliotheque.h"
 
 class QAction;

@@ -127,7 +127,8 @@ TEST_P(Faute_De_Sortie, AncienIntactOuNouveauCompletSansTemporaire)
               std::string::npos)
         << r.erreurs;
     EXPECT_NE(r.erreurs.find(cas.raison), std::string::npos) << r.erreurs;
-    EXPECT_NE(r.sortie.find("ERREUR Ecriture IGES : "), std::string::npos) << r.sortie;
+    // Printed once: the log on standard output does not repeat the cause.
+    EXPECT_EQ(r.sortie.find("ERREUR Ecriture IGES"), std::string::npos) << r.sortie;
 }
 
 fs::path Avec_Ancien(const fs::path& sortie)
