@@ -13,7 +13,8 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
 {
     Compte_Rendu_Conversion compte_rendu;
     try {
-        if (Relecture_Feature(chemin, bibliotheque, table, messages) == Relecture_Reussie) {
+        if (Relecture_Feature(chemin, bibliotheque, table, messages, compte_rendu.Bilan) ==
+            Relecture_Reussie) {
             return compte_rendu;
         }
         compte_rendu.Cause = "fichier introuvable ou illisible : " + chemin;

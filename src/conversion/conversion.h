@@ -10,6 +10,7 @@
 #include "conversion/format_sortie.h"
 #include "conversion/reglages.h"
 #include "import/bibliotheque.h"
+#include "import/relecture.h"
 
 namespace brenvale {
 
@@ -28,13 +29,17 @@ struct Compte_Rendu_Conversion {
     // rather than a refusal the step makes on purpose.
     bool Imprevu = false;
     std::int32_t Nb_Entites = 0;  // entities written, on a successful writing
+    // What a successful reading met beyond the sound features (unreadable points, features left
+    // out, unhandled types), each also logged.
+    Bilan_Relecture Bilan;
 
     bool Reussie() const { return Statut == Statut_Conversion_Etape::Reussie; }
 };
 
 // Reads the FEATURE file at `chemin` with Relecture_Feature: on success `bibliotheque` and the
 // counts of `table` are the file's; otherwise nothing changed and the report says why
-// (Entree_Illisible). The reader's lines and message boxes go to `messages`. Never throws.
+// (Entree_Illisible). The reader's lines and message boxes go to `messages`, and what it met is
+// counted in the report's Bilan. Never throws.
 Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
                                          Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                                          Messagerie& messages);
