@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "brenvale_version.h"
 #include "dialogues.h"
 #include "fenetre.h"
 #include "icones.h"
