@@ -35,9 +35,9 @@ private slots:
         QVERIFY2(texte.size() > 800 && texte.size() < 1200,
                  qPrintable(QString::number(texte.size())));
         // The licence's own terms: no warranty, no liability.
-        for (const char* terme : {"Apache License, Version 2.0", "\"AS IS\" BASIS",
-                                  "WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND",
-                                  "shall any contributor be liable"}) {
+        for (const char* terme :
+             {"Apache License, Version 2.0", "\"AS IS\" BASIS",
+              "WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND", "shall any contributor be liable"}) {
             QVERIFY2(texte.contains(QLatin1String(terme)), terme);
         }
         QVERIFY(QFontInfo(boite.Warranty->font()).fixedPitch());
