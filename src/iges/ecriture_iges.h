@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "iges/enregistrements.h"
 #include "iges/reglages.h"
 #include "import/bibliotheque.h"
 #include "import/messagerie.h"
@@ -15,6 +16,14 @@ struct Compte_Rendu_Ecriture {
     std::string Cause;          // French, for the user; empty on success
     std::int32_t Nb_D = 0;      // Directory Entry records written
     std::int32_t Nb_P = 0;      // Parameter Data records written
+};
+
+// What the user may add to the file.
+struct Options_Ecriture {
+    // After every feature, one named group per feature and a root group named after the FEATURE
+    // file (see iges/groupes.h), logged as "Ecriture IGES 23 Groupe(s)". The entities before them
+    // are the same with or without.
+    bool Groupes = false;
 };
 
 // Writes the IGES file at `chemin` for the whole library: the colour definition, then every
@@ -30,5 +39,11 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliothequ
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages,
                                     std::int32_t limite_enregistrements);
+
+// The same with options; the overloads above write no option.
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
+                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    const Options_Ecriture& options,
+                                    std::int32_t limite_enregistrements = Limite_Enregistrements);
 
 }  // namespace brenvale

@@ -1,0 +1,93 @@
+// Optional groups of features, so that a CAD reader shows each feature as one named object.
+//
+// After the features' entities the file gains, when asked:
+//   - one transformation matrix (124), the identity;
+//   - per feature, a name property (406 form 15) holding the text of the feature's note, then a
+//     group (402 form 7, group without back pointers) of the feature's top-level entities (those
+//     that no other entity points to: marker point, walls, bottoms, faces, note), naming the
+//     property and placed by the identity matrix;
+//   - a name property with the FEATURE file's name and a root group of all the feature groups.
+// Nothing written before changes: the groups point to existing entities, which keep their DE
+// numbers and need no back pointer.
+//
+// Why this shape: with a single root, readers built on Open CASCADE's XDE (FreeCAD among them)
+// keep one object per feature with its colours, instead of merging hundreds of top-level shapes.
+// Open CASCADE flattens a group of groups into one shape unless an inner group carries a
+// placement; the identity matrix on each feature group makes it keep the feature groups as
+// components of an assembly, and each component then takes its group's name.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "iges/emetteur.h"
+
+namespace brenvale {
+
+class Sortie_IGES;
+
+// Passes every entity on to another emitter unchanged and notes, feature by feature, which of
+// them no other entity points to.
+class Collecte_Groupes final : public Emetteur_Entites {
+public:
+    explicit Collecte_Groupes(Emetteur_Entites& sortie) : sortie_(sortie) {}
+
+    // The entities that follow belong to a new feature; `nom_secours` names its group when the
+    // feature writes no note.
+    void Debut_Feature(std::string nom_secours);
+
+    // One per feature that wrote at least one top-level entity, in file order.
+    struct Groupe_Feature {
+        std::string Nom;
+        std::vector<std::int32_t> Membres;  // DE numbers, in file order
+    };
+    std::vector<Groupe_Feature> Groupes() const;
+
+    std::int32_t Arc(const Point3D& centre, const Point3D& debut, const Point3D& fin,
+                     const Attributs_DE& de) override;
+    std::int32_t Composite(std::span<const std::int32_t> membres, const Attributs_DE& de) override;
+    std::int32_t Plan(const Plan_IGES& plan, std::int32_t courbe, const Point3D& affichage,
+                      const Attributs_DE& de) override;
+    std::int32_t Ligne(const Point3D& debut, const Point3D& fin, const Attributs_DE& de) override;
+    std::int32_t Point(const Point3D& p, const Attributs_DE& de) override;
+    std::int32_t Revolution(std::int32_t axe, std::int32_t generatrice,
+                            const Attributs_DE& de) override;
+    std::int32_t Cylindre_Tabule(const Point3D& fin, std::int32_t directrice,
+                                 const Attributs_DE& de) override;
+    std::int32_t Matrice(const Matrice3x3& rotation, const Point3D& translation,
+                         const Attributs_DE& de) override;
+    std::int32_t Courbe_Sur_Surface(std::int32_t surface, std::int32_t courbe,
+                                    const Attributs_DE& de) override;
+    std::int32_t Surface_Limitee(std::int32_t surface, std::int32_t exterieur,
+                                 std::int32_t interieur, const Attributs_DE& de) override;
+    std::int32_t Note(std::string_view texte, const Point3D& position,
+                      const Attributs_DE& de) override;
+    std::int32_t Couleur(std::int32_t rouge, std::int32_t vert, std::int32_t bleu,
+                         const Attributs_DE& de) override;
+
+private:
+    struct Feature_Notee {
+        std::string Nom;
+        bool Note_Lue = false;
+        std::vector<std::int32_t> Entites;  // every entity but matrices, in file order
+    };
+    // Notes an entity of the current feature (none before the first feature) and the entities it
+    // points to; returns `de`. Matrices are never members: only a DE field points to them.
+    std::int32_t Note_Entite(std::int32_t de, std::initializer_list<std::int32_t> pointees = {});
+    void Note_Pointee(std::int32_t de);
+
+    Emetteur_Entites& sortie_;
+    std::vector<Feature_Notee> features_;
+    std::vector<bool> pointees_;  // by DE number
+};
+
+// Writes the groups after everything else (see the top of this file); `nom_racine` names the root
+// group. Returns the number of feature groups written. Throws what Sortie_IGES throws.
+int Ecrit_Groupes(Sortie_IGES& sortie, const Collecte_Groupes& collecte,
+                  std::string_view nom_racine);
+
+}  // namespace brenvale
