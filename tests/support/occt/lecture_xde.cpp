@@ -75,19 +75,46 @@ public:
             }
             return n;
         }
-        for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next()) {
-            ++n.Nb_Faces;
-            Quantity_Color c;
-            if (couleurs_->GetColor(e.Current(), XCAFDoc_ColorGen, c) ||
-                couleurs_->GetColor(e.Current(), XCAFDoc_ColorSurf, c)) {
-                n.Couleurs_Faces.push_back(Vers_RVB(c));
+        Mesure_Faces(s, n);
+        TDF_LabelSequence sous_formes;
+        XCAFDoc_ShapeTool::GetSubShapes(forme, sous_formes);
+        for (Standard_Integer i = 1; i <= sous_formes.Length(); ++i) {
+            const TDF_Label& l = sous_formes.Value(i);
+            const TopoDS_Shape ss = XCAFDoc_ShapeTool::GetShape(l);
+            if (ss.IsNull() || ss.ShapeType() != TopAbs_COMPOUND) {
+                continue;
             }
+            Noeud_XDE sn;
+            sn.Nom = Nom_Label(l);
+            sn.Compose = true;
+            Mesure_Faces(ss, sn);
+            n.Sous_Formes.push_back(std::move(sn));
         }
-        std::sort(n.Couleurs_Faces.begin(), n.Couleurs_Faces.end());
         return n;
     }
 
 private:
+    // A face's colour is its own, or else that of the nearest coloured sub-shape holding it
+    // (a wall of several faces is coloured as a whole).
+    void Mesure_Faces(const TopoDS_Shape& s, Noeud_XDE& n) const
+    {
+        for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next()) {
+            ++n.Nb_Faces;
+            Quantity_Color c;
+            if (Couleur_Face(e.Current(), c)) {
+                n.Couleurs_Faces.push_back(Vers_RVB(c));
+            }
+        }
+        std::sort(n.Couleurs_Faces.begin(), n.Couleurs_Faces.end());
+    }
+
+    bool Couleur_Face(const TopoDS_Shape& face, Quantity_Color& c) const
+    {
+        return couleurs_->GetColor(face, XCAFDoc_ColorSurf, c) ||
+               couleurs_->GetColor(face, XCAFDoc_ColorGen, c);
+    }
+
+
     Handle(XCAFDoc_ShapeTool) formes_;
     Handle(XCAFDoc_ColorTool) couleurs_;
 };
@@ -110,11 +137,16 @@ void Ecrit_Noeud(std::string& t, const Noeud_XDE& n, int profondeur)
     for (const auto& e : n.Enfants) {
         Ecrit_Noeud(t, e, profondeur + 1);
     }
+    for (const auto& e : n.Sous_Formes) {
+        t.append(static_cast<std::size_t>(profondeur + 1) * 2, ' ');
+        t += "sous-forme ";
+        Ecrit_Noeud(t, e, 0);
+    }
 }
 
 }  // namespace
 
-Document_XDE Lecture_XDE(const std::filesystem::path& fichier)
+Document_XDE Lecture_XDE(const std::filesystem::path& fichier, bool visibles_seulement)
 {
     Document_XDE resultat;
     Handle(XCAFApp_Application) application = XCAFApp_Application::GetApplication();
@@ -124,6 +156,7 @@ Document_XDE Lecture_XDE(const std::filesystem::path& fichier)
     lecteur.SetColorMode(true);
     lecteur.SetNameMode(true);
     lecteur.SetLayerMode(true);
+    lecteur.SetReadVisible(visibles_seulement);
     if (lecteur.ReadFile(fichier.string().c_str()) != IFSelect_RetDone ||
         !lecteur.Transfer(document)) {
         application->Close(document);

@@ -26,6 +26,9 @@ struct Noeud_XDE {
     int Nb_Faces = 0;
     std::vector<Couleur_RVB> Couleurs_Faces;  // one per face, sorted; faces without colour omitted
     std::vector<Noeud_XDE> Enfants;          // the components of an assembly
+    // The named sub-shape labels of a shape that is not an assembly (a reader may hang names
+    // and colours of the file's groups there), compounds only.
+    std::vector<Noeud_XDE> Sous_Formes;
 };
 
 struct Document_XDE {
@@ -33,8 +36,9 @@ struct Document_XDE {
     std::vector<Noeud_XDE> Formes_Libres;
 };
 
-// Reads the file with colours, names and layers on.
-Document_XDE Lecture_XDE(const std::filesystem::path& fichier);
+// Reads the file with colours, names and layers on. `visibles_seulement` skips blanked entities,
+// as FreeCAD does by default ("SkipBlankEntities").
+Document_XDE Lecture_XDE(const std::filesystem::path& fichier, bool visibles_seulement = false);
 
 // The colour that Open CASCADE gives to an IGES colour number (1 black ... 8 white).
 Couleur_RVB Couleur_IGES(int numero);
