@@ -175,12 +175,11 @@ Repertoire_Ecrit Attributs_Ecrits(Type_Entite type, const Attributs_DE& demandes
         fixe_couleur_2();
         break;
     case Type_Entite::Groupe:
-        // A group keeps its matrix: readers that build one object per group place it by that
-        // matrix, and some of them need one to keep nested groups apart (see iges/groupes.h).
+        // The caller's colour stays: readers name a coloured group (see iges/groupes.h).
         r.Etiquette = "GROUP   ";
+        a.Matrice = 0;
         a.Masque = 0;
         a.Subordonne = 0;
-        a.Couleur = 0;
         a.Forme = 7;
         break;
     case Type_Entite::Propriete_Nom:

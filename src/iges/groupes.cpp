@@ -128,7 +128,11 @@ std::int32_t Collecte_Groupes::Note(std::string_view texte, const Point3D& posit
 std::int32_t Collecte_Groupes::Couleur(std::int32_t rouge, std::int32_t vert, std::int32_t bleu,
                                        const Attributs_DE& de)
 {
-    return Note_Entite(sortie_.Couleur(rouge, vert, bleu, de));
+    const std::int32_t numero = sortie_.Couleur(rouge, vert, bleu, de);
+    if (definition_couleur_ == 0) {
+        definition_couleur_ = numero;
+    }
+    return Note_Entite(numero);
 }
 
 int Ecrit_Groupes(Sortie_IGES& sortie, const Collecte_Groupes& collecte,
@@ -138,15 +142,17 @@ int Ecrit_Groupes(Sortie_IGES& sortie, const Collecte_Groupes& collecte,
     if (groupes.empty()) {
         return 0;
     }
-    Attributs_DE identite;
-    identite.Masque = 1;
-    const Matrice3x3 unite{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-    identite.Matrice = sortie.Matrice(unite, Point3D{}, identite);
+    // A colour definition is a negative pointer in the colour field; the features always write
+    // one first, but a group needs a colour whatever happens.
+    Attributs_DE couleur;
+    couleur.Couleur = collecte.Definition_Couleur() != 0
+                          ? -collecte.Definition_Couleur()
+                          : -sortie.Couleur(130, 130, 130, {});
     std::vector<std::int32_t> racine;
     racine.reserve(groupes.size());
     for (const auto& g : groupes) {
         const std::int32_t nom = sortie.Nom(g.Nom);
-        racine.push_back(sortie.Groupe(g.Membres, nom, identite));
+        racine.push_back(sortie.Groupe(g.Membres, nom, couleur));
     }
     const std::int32_t nom = sortie.Nom(nom_racine);
     sortie.Groupe(racine, nom, {});

@@ -1,20 +1,26 @@
 // Optional groups of features, so that a CAD reader shows each feature as one named object.
 //
 // After the features' entities the file gains, when asked:
-//   - one transformation matrix (124), the identity;
 //   - per feature, a name property (406 form 15) holding the text of the feature's note, then a
 //     group (402 form 7, group without back pointers) of the feature's top-level entities (those
 //     that no other entity points to: marker point, walls, bottoms, faces, note), naming the
-//     property and placed by the identity matrix;
+//     property and coloured by the file's colour definition;
 //   - a name property with the FEATURE file's name and a root group of all the feature groups.
 // Nothing written before changes: the groups point to existing entities, which keep their DE
 // numbers and need no back pointer.
 //
-// Why this shape: with a single root, readers built on Open CASCADE's XDE (FreeCAD among them)
-// keep one object per feature with its colours, instead of merging hundreds of top-level shapes.
-// Open CASCADE flattens a group of groups into one shape unless an inner group carries a
-// placement; the identity matrix on each feature group makes it keep the feature groups as
-// components of an assembly, and each component then takes its group's name.
+// Why this shape (measured with Open CASCADE 7.6 and FreeCAD 0.20, which reads IGES through Open
+// CASCADE's XDE reader):
+//   - A single root makes FreeCAD's File > Open keep one compound per feature in the IGES colours
+//     (with many top-level shapes it merges everything into one grey shape), and its scripted
+//     import no longer crashes.
+//   - XDE flattens a group of groups into one compound and names only what it finds as a whole
+//     shape or, for a coloured entity, as a sub-shape. The colour on each feature group makes it
+//     look the group up as a sub-shape of the root, so each feature's compound becomes a
+//     sub-shape named after the feature. The faces keep their own colours.
+//   - Placing the feature groups by a matrix instead turns them into named components of an XDE
+//     assembly, but FreeCAD then merges the plate into grey again and its scripted import
+//     crashes: not used.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +45,9 @@ public:
     // The entities that follow belong to a new feature; `nom_secours` names its group when the
     // feature writes no note.
     void Debut_Feature(std::string nom_secours);
+
+    // The DE number of the colour definition written before the features, 0 when none.
+    std::int32_t Definition_Couleur() const { return definition_couleur_; }
 
     // One per feature that wrote at least one top-level entity, in file order.
     struct Groupe_Feature {
@@ -83,6 +92,7 @@ private:
     Emetteur_Entites& sortie_;
     std::vector<Feature_Notee> features_;
     std::vector<bool> pointees_;  // by DE number
+    std::int32_t definition_couleur_ = 0;
 };
 
 // Writes the groups after everything else (see the top of this file); `nom_racine` names the root

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl.hxx>
@@ -75,9 +76,23 @@ public:
             }
             return n;
         }
-        Mesure_Faces(s, n);
         TDF_LabelSequence sous_formes;
         XCAFDoc_ShapeTool::GetSubShapes(forme, sous_formes);
+        colorees_.clear();
+        for (Standard_Integer i = 1; i <= sous_formes.Length(); ++i) {
+            const TDF_Label& l = sous_formes.Value(i);
+            Quantity_Color c;
+            if (couleurs_->GetColor(l, XCAFDoc_ColorSurf, c) ||
+                couleurs_->GetColor(l, XCAFDoc_ColorGen, c)) {
+                const TopoDS_Shape ss = XCAFDoc_ShapeTool::GetShape(l);
+                int nb = 0;
+                for (TopExp_Explorer e(ss, TopAbs_FACE); e.More(); e.Next()) {
+                    ++nb;
+                }
+                colorees_.push_back({ss, nb, c});
+            }
+        }
+        Mesure_Faces(s, n);
         for (Standard_Integer i = 1; i <= sous_formes.Length(); ++i) {
             const TDF_Label& l = sous_formes.Value(i);
             const TopoDS_Shape ss = XCAFDoc_ShapeTool::GetShape(l);
@@ -110,9 +125,36 @@ private:
 
     bool Couleur_Face(const TopoDS_Shape& face, Quantity_Color& c) const
     {
-        return couleurs_->GetColor(face, XCAFDoc_ColorSurf, c) ||
-               couleurs_->GetColor(face, XCAFDoc_ColorGen, c);
+        if (couleurs_->GetColor(face, XCAFDoc_ColorSurf, c) ||
+            couleurs_->GetColor(face, XCAFDoc_ColorGen, c)) {
+            return true;
+        }
+        const Sous_Forme_Coloree* plus_proche = nullptr;
+        for (const auto& sf : colorees_) {
+            if (plus_proche != nullptr && sf.Nb_Faces >= plus_proche->Nb_Faces) {
+                continue;
+            }
+            for (TopExp_Explorer e(sf.Forme, TopAbs_FACE); e.More(); e.Next()) {
+                if (e.Current().IsSame(face)) {
+                    plus_proche = &sf;
+                    break;
+                }
+            }
+        }
+        if (plus_proche == nullptr) {
+            return false;
+        }
+        c = plus_proche->Couleur;
+        return true;
     }
+
+    struct Sous_Forme_Coloree {
+        TopoDS_Shape Forme;
+        int Nb_Faces = 0;
+        Quantity_Color Couleur;
+    };
+    // The coloured sub-shapes of the shape being measured.
+    mutable std::vector<Sous_Forme_Coloree> colorees_;
 
 
     Handle(XCAFDoc_ShapeTool) formes_;
