@@ -12,6 +12,7 @@
 #include "iges/fichier_sortie.h"
 #include "iges/groupes.h"
 #include "iges/sortie_iges.h"
+#include "import/texte_affichable.h"
 
 namespace brenvale {
 
@@ -155,7 +156,13 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
             suivi.Rassemble(&collecte);
             Emet_Bibliotheque(collecte, bibliotheque, reglages.Separateur_Decimal, suivi);
             suivi.Rassemble(nullptr);
-            const int nb = Ecrit_Groupes(sortie, collecte, Nom_Racine(bibliotheque.Chemin));
+            // Readers show names as UTF-8 text; the notes hold the FEATURE file's bytes.
+            auto groupes = collecte.Groupes();
+            for (auto& g : groupes) {
+                g.Nom = Texte_Affichable(g.Nom);
+            }
+            const int nb = Ecrit_Groupes(sortie, groupes, collecte.Definition_Couleur(),
+                                         Texte_Affichable(Nom_Racine(bibliotheque.Chemin)));
             messages.Ajoute_Log("Ecriture IGES " + std::to_string(nb) + " Groupe(s)");
         } else {
             Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);

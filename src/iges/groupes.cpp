@@ -135,19 +135,17 @@ std::int32_t Collecte_Groupes::Couleur(std::int32_t rouge, std::int32_t vert, st
     return Note_Entite(numero);
 }
 
-int Ecrit_Groupes(Sortie_IGES& sortie, const Collecte_Groupes& collecte,
-                  std::string_view nom_racine)
+int Ecrit_Groupes(Sortie_IGES& sortie, const std::vector<Collecte_Groupes::Groupe_Feature>& groupes,
+                  std::int32_t definition_couleur, std::string_view nom_racine)
 {
-    const auto groupes = collecte.Groupes();
     if (groupes.empty()) {
         return 0;
     }
     // A colour definition is a negative pointer in the colour field; the features always write
     // one first, but a group needs a colour whatever happens.
     Attributs_DE couleur;
-    couleur.Couleur = collecte.Definition_Couleur() != 0
-                          ? -collecte.Definition_Couleur()
-                          : -sortie.Couleur(130, 130, 130, {});
+    couleur.Couleur = definition_couleur != 0 ? -definition_couleur
+                                              : -sortie.Couleur(130, 130, 130, {});
     std::vector<std::int32_t> racine;
     racine.reserve(groupes.size());
     for (const auto& g : groupes) {

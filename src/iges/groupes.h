@@ -49,7 +49,8 @@ public:
     // The DE number of the colour definition written before the features, 0 when none.
     std::int32_t Definition_Couleur() const { return definition_couleur_; }
 
-    // One per feature that wrote at least one top-level entity, in file order.
+    // One per feature that wrote at least one top-level entity, in file order. The name is the
+    // note's bytes as the feature wrote them.
     struct Groupe_Feature {
         std::string Nom;
         std::vector<std::int32_t> Membres;  // DE numbers, in file order
@@ -95,9 +96,11 @@ private:
     std::int32_t definition_couleur_ = 0;
 };
 
-// Writes the groups after everything else (see the top of this file); `nom_racine` names the root
-// group. Returns the number of feature groups written. Throws what Sortie_IGES throws.
-int Ecrit_Groupes(Sortie_IGES& sortie, const Collecte_Groupes& collecte,
-                  std::string_view nom_racine);
+// Writes the groups after everything else (see the top of this file): `groupes` as Groupes() gave
+// them (names as the readers should show them), coloured by `definition_couleur` (a colour
+// definition is written first when 0); `nom_racine` names the root group. Nothing is written when
+// there is no group. Returns the number of feature groups written. Throws what Sortie_IGES throws.
+int Ecrit_Groupes(Sortie_IGES& sortie, const std::vector<Collecte_Groupes::Groupe_Feature>& groupes,
+                  std::int32_t definition_couleur, std::string_view nom_racine);
 
 }  // namespace brenvale

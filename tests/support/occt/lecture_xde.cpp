@@ -32,12 +32,11 @@ std::string Nom_Label(const TDF_Label& label)
     if (!label.FindAttribute(TDataStd_Name::GetID(), nom)) {
         return {};
     }
-    // Our names are plain bytes; XDE widened each byte to one character.
+    // XDE decoded the file's bytes as UTF-8; give them back as UTF-8.
     const TCollection_ExtendedString& texte = nom->Get();
-    std::string r;
-    for (Standard_Integer i = 1; i <= texte.Length(); ++i) {
-        r.push_back(static_cast<char>(texte.Value(i) & 0xFF));
-    }
+    std::string r(static_cast<std::size_t>(texte.LengthOfCString()) + 1, '\0');
+    Standard_PCharacter tampon = r.data();
+    r.resize(static_cast<std::size_t>(texte.ToUTF8CString(tampon)));
     return r;
 }
 
