@@ -46,6 +46,12 @@ std::string Chemin_Local(const QString& chemin) { return QFile::encodeName(chemi
 
 }  // namespace
 
+QSettings Reglages_Utilisateur()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvale"),
+                     QStringLiteral("Brenvale"));
+}
+
 Reglages_Regionaux Reglages_Systeme()
 {
     const QLocale locale = QLocale::system();
@@ -129,6 +135,13 @@ void Feat_Frm::Cree_Menus()
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     action(mnuOptions, "mnuRazLog", QStringLiteral("&RAZ Log"), &Feat_Frm::mnuRazLog_Click);
     action(mnuOptions, "mnuApercu", QStringLiteral("Aperçu 3D"), &Feat_Frm::mnuApercu_Click);
+    // Remembered between runs, like the choice a user makes once for their CAD program.
+    mnuGroupes_ = mnuOptions->addAction(QStringLiteral("Groupes par feature"));
+    mnuGroupes_->setObjectName(QStringLiteral("mnuGroupes"));
+    mnuGroupes_->setCheckable(true);
+    mnuGroupes_->setChecked(Reglages_Utilisateur().value(Cle_Groupes, false).toBool());
+    connect(mnuGroupes_, &QAction::toggled, this,
+            [](bool coche) { Reglages_Utilisateur().setValue(Cle_Groupes, coche); });
 
     QMenu* mnuApropos = menuBar()->addMenu(QStringLiteral("A propos"));
     mnuApropos->setObjectName(QStringLiteral("mnuApropos"));
@@ -220,7 +233,9 @@ void Feat_Frm::mnuIges_Click()
     const Commande_En_Cours marque(commande_en_cours_, "écriture");
     try {
         // The driver logs its own failures ("ERREUR Ecriture IGES : " and the cause).
-        Ecriture_IGES(Chemin_Local(chemin), bibliotheque_, *this, Reglages_Systeme());
+        Options_Ecriture options;
+        options.Groupes = mnuGroupes_->isChecked();
+        Ecriture_IGES(Chemin_Local(chemin), bibliotheque_, *this, Reglages_Systeme(), options);
     } catch (const std::exception& erreur) {
         MessageLOG_->Ajoute_Log(QStringLiteral("ERREUR Ecriture IGES : ") +
                                 Texte_Affichable(erreur.what()));
