@@ -105,7 +105,7 @@ TEST_F(Convertisseur, GroupesOption)
     const std::string b = Lit_Fichier(avec);
     EXPECT_GT(b.size(), a.size());
     EXPECT_NE(b.find("402,"), std::string::npos);
-    EXPECT_NE(b.find("5Hplaque;"), std::string::npos) << "the root is named after the input";
+    EXPECT_NE(b.find("6Hplaque;"), std::string::npos) << "the root is named after the input";
     EXPECT_EQ(a.find("402,"), std::string::npos);
 
     const Resultat essai = Lance({"--dry-run", entree});
