@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/relecture.h"
 #include "occt/lecture_xde.h"
 #include "occt/relecture_occt.h"

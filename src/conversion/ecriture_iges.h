@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "conversion/reglages.h"
+#include "conversion/format_sortie.h"
 #include "iges/enregistrements.h"
-#include "iges/reglages.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 
 namespace brenvale {
 
@@ -18,19 +19,13 @@ struct Compte_Rendu_Ecriture {
     std::int32_t Nb_P = 0;      // Parameter Data records written
 };
 
-// What the user may add to the file.
-struct Options_Ecriture {
-    // After every feature, one named group per feature and a root group named after the FEATURE
-    // file (see iges/groupes.h), logged as "Ecriture IGES 23 Groupe(s)". The entities before them
-    // are the same with or without.
-    bool Groupes = false;
-};
-
 // Writes the IGES file at `chemin` for the whole library: the colour definition, then every
 // circular feature, every oblong and every rectangle, each group followed by its log line
-// ("Ecriture IGES 3 Circulaire(s)"). The file is assembled beside its final name and renamed over
-// it only when complete: a failure leaves the earlier file as it was, removes every temporary
-// file, logs "ERREUR Ecriture IGES : " and the cause, and returns that cause.
+// ("Ecriture IGES 3 Circulaire(s)"). The file is assembled in a temporary file of this run beside
+// its final name, synced, and renamed over it only when complete (see Cible_Sortie): a failure
+// leaves the earlier file as it was, removes every temporary file of this run, gives
+// "ERREUR Ecriture IGES : " and the cause to Ajoute_Erreur, and returns that cause. Running out of
+// memory is such a failure.
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages);
 
