@@ -19,13 +19,15 @@ namespace brenvale {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage : brenvale-convert [--dry-run] ENTREE.feat [SORTIE.igs]\n"
+    "Usage : brenvale-convert [--dry-run] [--groupes] ENTREE.feat [SORTIE.igs]\n"
     "\n"
     "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs (par défaut, ENTREE\n"
     "avec l'extension .igs). Les lignes du journal vont sur la sortie standard, les messages\n"
     "d'erreur sur la sortie d'erreur.\n"
     "\n"
     "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
+    "  --groupes   ajoute un groupe nommé par feature, pour que les logiciels de CAO\n"
+    "              (FreeCAD, Open CASCADE) montrent un objet coloré par feature\n"
     "  --help      affiche cette aide\n"
     "  --version   affiche la version\n"
     "\n"
@@ -161,6 +163,7 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
               std::ostream& sortie, std::ostream& erreurs)
 {
     bool simulation = false;
+    Options_Ecriture options;
     bool fin_options = false;
     std::vector<std::string> chemins;
     for (const auto& argument : arguments) {
@@ -175,6 +178,8 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
             return Conversion_Reussie;
         } else if (!fin_options && argument == "--dry-run") {
             simulation = true;
+        } else if (!fin_options && argument == "--groupes") {
+            options.Groupes = true;
         } else if (!fin_options && argument.size() > 1 && argument[0] == '-') {
             erreurs << "brenvale-convert : option inconnue « " << argument << " »\n\n" << Usage;
             return Conversion_Usage;
@@ -223,7 +228,7 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
                   .string();
     messages.Ajoute_Log("Ecriture : " + destination);
     const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
-        destination, bibliotheque, messages, Reglages_Depuis(environnement), format);
+        destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);
     if (!ecriture.Reussie()) {
         erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
                 << ecriture.Cause << '\n';

@@ -88,12 +88,12 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
 Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
                                            const Bibliotheque_Feature& bibliotheque,
                                            Messagerie& messages, const Reglages_Regionaux& reglages,
-                                           Format_Sortie format)
+                                           Format_Sortie format, const Options_Ecriture& options)
 {
     const Ecrivain_Sortie& ecrivain = Ecrivain_De(format);
     Compte_Rendu_Conversion compte_rendu;
     try {
-        return ecrivain.Ecrit(chemin, bibliotheque, messages, reglages);
+        return ecrivain.Ecrit(chemin, bibliotheque, messages, reglages, options);
     } catch (const std::bad_alloc&) {
         compte_rendu.Cause = "mémoire insuffisante pour écrire le fichier " +
                              std::string(ecrivain.Nom);

@@ -51,6 +51,7 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
 Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
                                            const Bibliotheque_Feature& bibliotheque,
                                            Messagerie& messages, const Reglages_Regionaux& reglages,
-                                           Format_Sortie format = Format_Sortie::IGES);
+                                           Format_Sortie format = Format_Sortie::IGES,
+                                           const Options_Ecriture& options = {});
 
 }  // namespace brenvale

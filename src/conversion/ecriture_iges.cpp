@@ -7,7 +7,9 @@
 #include "features/bibliotheque_entites.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
+#include "iges/groupes.h"
 #include "iges/sortie_iges.h"
+#include "import/texte_affichable.h"
 
 namespace brenvale {
 
@@ -31,11 +33,17 @@ class Suivi_Ecriture final : public Suivi_Emission {
 public:
     explicit Suivi_Ecriture(Messagerie& messages) : messages_(messages) {}
 
+    // From now on each feature also starts a group there.
+    void Rassemble(Collecte_Groupes* groupes) { groupes_ = groupes; }
+
     void Debut_Feature(const Feature_Commune& feature, const char* genre, int indice) override
     {
         feature_ = &feature;
         genre_ = genre;
         indice_ = indice;
+        if (groupes_ != nullptr) {
+            groupes_->Debut_Feature(Description().substr(std::string_view("feature ").size()));
+        }
     }
 
     void Fin_Groupe(const char* pluriel, int ecrits) override
@@ -64,10 +72,18 @@ public:
 
 private:
     Messagerie& messages_;
+    Collecte_Groupes* groupes_ = nullptr;
     const Feature_Commune* feature_ = nullptr;
     const char* genre_ = "";
     int indice_ = 0;
 };
+
+// The root group's name: the FEATURE file's name without folder and extension, or "FEATURE".
+std::string Nom_Racine(const std::string& chemin_feature)
+{
+    const std::string nom = std::filesystem::path(chemin_feature).stem().string();
+    return nom.empty() ? std::string("FEATURE") : nom;
+}
 
 }  // namespace
 
@@ -81,6 +97,16 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                                     const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    std::int32_t limite_enregistrements)
+{
+    return Ecriture_IGES(chemin, bibliotheque, messages, reglages, Options_Ecriture{},
+                         limite_enregistrements);
+}
+
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
+                                    const Bibliotheque_Feature& bibliotheque,
+                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    const Options_Ecriture& options,
                                     std::int32_t limite_enregistrements)
 {
     Compte_Rendu_Ecriture compte_rendu;
@@ -101,7 +127,22 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         }
 
         Sortie_IGES sortie(cible, limite_enregistrements);
-        Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
+        if (options.Groupes) {
+            Collecte_Groupes collecte(sortie);
+            suivi.Rassemble(&collecte);
+            Emet_Bibliotheque(collecte, bibliotheque, reglages.Separateur_Decimal, suivi);
+            suivi.Rassemble(nullptr);
+            // Readers show names as UTF-8 text; the notes hold the FEATURE file's bytes.
+            auto groupes = collecte.Groupes();
+            for (auto& g : groupes) {
+                g.Nom = Texte_Affichable(g.Nom);
+            }
+            const int nb = Ecrit_Groupes(sortie, groupes, collecte.Definition_Couleur(),
+                                         Texte_Affichable(Nom_Racine(bibliotheque.Chemin)));
+            messages.Ajoute_Log("Ecriture IGES " + std::to_string(nb) + " Groupe(s)");
+        } else {
+            Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
+        }
         sortie.Ferme();
 
         // The file is assembled beside its final name; the earlier file stays whole until the

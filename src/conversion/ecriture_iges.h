@@ -5,6 +5,8 @@
 #include <string>
 
 #include "conversion/reglages.h"
+#include "conversion/format_sortie.h"
+#include "iges/enregistrements.h"
 #include "import/bibliotheque.h"
 #include "base/messagerie.h"
 
@@ -32,5 +34,11 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliothequ
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages,
                                     std::int32_t limite_enregistrements);
+
+// The same with options; the overloads above write no option.
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
+                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    const Options_Ecriture& options,
+                                    std::int32_t limite_enregistrements = Limite_Enregistrements);
 
 }  // namespace brenvale

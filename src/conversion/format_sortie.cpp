@@ -12,9 +12,11 @@ namespace {
 // Ecriture_IGES keeps its own report (with the record counts that its tests read).
 Compte_Rendu_Conversion Ecrit_IGES(const std::string& chemin,
                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
-                                   const Reglages_Regionaux& reglages)
+                                   const Reglages_Regionaux& reglages,
+                                   const Options_Ecriture& options)
 {
-    const Compte_Rendu_Ecriture ecriture = Ecriture_IGES(chemin, bibliotheque, messages, reglages);
+    const Compte_Rendu_Ecriture ecriture =
+        Ecriture_IGES(chemin, bibliotheque, messages, reglages, options);
     Compte_Rendu_Conversion compte_rendu;
     if (!ecriture.Reussi) {
         compte_rendu.Statut = Statut_Conversion_Etape::Sortie_Echouee;

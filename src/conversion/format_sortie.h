@@ -15,6 +15,14 @@ namespace brenvale {
 
 struct Compte_Rendu_Conversion;
 
+// What the user may add to the output, whatever its format.
+struct Options_Ecriture {
+    // After every feature, one named group per feature and a root group named after the FEATURE
+    // file (see iges/groupes.h), logged as "Ecriture IGES 23 Groupe(s)". The entities before them
+    // are the same with or without.
+    bool Groupes = false;
+};
+
 enum class Format_Sortie : std::uint8_t { IGES };
 
 // One output format as the front ends see it.
@@ -28,7 +36,8 @@ struct Ecrivain_Sortie {
     // throw on a fault it did not foresee; Ecrit_Bibliotheque turns that into a report.
     Compte_Rendu_Conversion (*Ecrit)(const std::string& chemin,
                                      const Bibliotheque_Feature& bibliotheque,
-                                     Messagerie& messages, const Reglages_Regionaux& reglages);
+                                     Messagerie& messages, const Reglages_Regionaux& reglages,
+                                     const Options_Ecriture& options);
 };
 
 // The writer of `format`.

@@ -176,6 +176,22 @@ Repertoire_Ecrit Attributs_Ecrits(Type_Entite type, const Attributs_DE& demandes
         a.Subordonne = 0;
         fixe_couleur_2();
         break;
+    case Type_Entite::Groupe:
+        // The caller's colour stays: readers name a coloured group (see iges/groupes.h).
+        r.Etiquette = "GROUP   ";
+        a.Matrice = 0;
+        a.Masque = 0;
+        a.Subordonne = 0;
+        a.Forme = 7;
+        break;
+    case Type_Entite::Propriete_Nom:
+        r.Etiquette = "NAME    ";
+        a.Matrice = 0;
+        a.Masque = 0;
+        a.Subordonne = 0;
+        a.Couleur = 0;
+        a.Forme = 15;
+        break;
     }
     return r;
 }
@@ -314,6 +330,9 @@ void Ajoute_Repertoire_2(std::string& r, std::int32_t type, std::int32_t nb_lign
     if (type == static_cast<std::int32_t>(Type_Entite::Plan)) {
         r.append("       ");
         Ajoute_Chiffre_Etat(r, forme, "forme de plan");
+    } else if (type == static_cast<std::int32_t>(Type_Entite::Groupe) ||
+               type == static_cast<std::int32_t>(Type_Entite::Propriete_Nom)) {
+        Ajoute_Cadre_Droite_8(r, forme);
     } else {
         r.append("       0");
     }

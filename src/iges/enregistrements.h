@@ -29,7 +29,8 @@ public:
 // the file assembly, so no other letter can reach the formatter.
 enum class Section : char { S = 'S', P = 'P' };
 
-// The twelve entity types that the output writes.
+// The entity types that the output writes: twelve for the features, two more for the optional
+// groups of features.
 enum class Type_Entite : std::int32_t {
     Arc = 100,
     Composite = 102,
@@ -43,6 +44,8 @@ enum class Type_Entite : std::int32_t {
     Surface_Limitee = 144,
     Note = 212,
     Couleur = 314,
+    Groupe = 402,       // associativity instance, form 7: group without back pointers
+    Propriete_Nom = 406,  // property, form 15: name
 };
 
 // The Directory Entry values of one entity as they are written, after the fixed values of its
@@ -88,7 +91,7 @@ std::string Ligne_Repertoire_1(std::int32_t type, std::int32_t pointeur_p, std::
                                std::int32_t sequence, std::int32_t niveau);
 
 // The second Directory Entry record (IGES fields 11-20), 80 characters without line end. The form
-// is written for type 108 only.
+// is written for types 108, 402 and 406 only.
 std::string Ligne_Repertoire_2(std::int32_t type, std::int32_t nb_lignes, std::int32_t couleur,
                                std::int32_t sequence, std::int32_t forme);
 

@@ -174,4 +174,33 @@ void Ecrit_Couleur(std::string& parametres, std::int32_t rouge, std::int32_t ver
     Termine(s);
 }
 
+void Ecrit_Groupe(std::string& parametres, std::span<const std::int32_t> membres,
+                  std::int32_t nom)
+{
+    auto& s = parametres;
+    s.assign("402,");
+    Entier(s, static_cast<std::int64_t>(membres.size()));
+    for (const auto membre : membres) {
+        Entier(s, membre);
+    }
+    Entier(s, 0);  // no associativity pointer
+    if (nom != 0) {
+        Entier(s, 1);
+        Entier(s, nom);
+    } else {
+        Entier(s, 0);
+    }
+    Termine(s);
+}
+
+void Ecrit_Nom(std::string& parametres, std::string_view nom)
+{
+    auto& s = parametres;
+    s.assign("406,1,");
+    Ajoute_Entier(s, static_cast<std::int64_t>(nom.size()));
+    s.push_back('H');
+    s.append(nom);
+    s.push_back(';');
+}
+
 }  // namespace brenvale

@@ -1,4 +1,4 @@
-// The parameter strings of the twelve IGES entity types that the output writes.
+// The parameter strings of the IGES entity types that the output writes.
 //
 // Each writer replaces the content of `parametres` with the entity's parameter string: the type
 // number, a comma, the parameters separated by commas and ";". Reals use the fixed pictures of
@@ -46,5 +46,12 @@ void Ecrit_Note(std::string& parametres, std::string_view texte, const Point3D& 
 // 314: red, green and blue with the picture "#0.0000", no colour name.
 void Ecrit_Couleur(std::string& parametres, std::int32_t rouge, std::int32_t vert,
                    std::int32_t bleu);
+
+// 402 form 7: "402,", the count, every member, then no associativity and one property, the name
+// ('402,3,5,9,13,0,1,41;'); without name (0), no property pointer ('402,1,5,0,0;').
+void Ecrit_Groupe(std::string& parametres, std::span<const std::int32_t> membres,
+                  std::int32_t nom);
+// 406 form 15: one value, the name as a Hollerith text of its bytes ('406,1,4HT1 A;').
+void Ecrit_Nom(std::string& parametres, std::string_view nom);
 
 }  // namespace brenvale

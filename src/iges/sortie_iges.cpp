@@ -127,4 +127,17 @@ std::int32_t Sortie_IGES::Couleur(std::int32_t rouge, std::int32_t vert, std::in
     return Emet(Type_Entite::Couleur, de);
 }
 
+std::int32_t Sortie_IGES::Groupe(std::span<const std::int32_t> membres, std::int32_t nom,
+                                 const Attributs_DE& de)
+{
+    Ecrit_Groupe(parametres_, membres, nom);
+    return Emet(Type_Entite::Groupe, de);
+}
+
+std::int32_t Sortie_IGES::Nom(std::string_view texte)
+{
+    Ecrit_Nom(parametres_, texte);
+    return Emet(Type_Entite::Propriete_Nom, {});
+}
+
 }  // namespace brenvale

@@ -51,6 +51,13 @@ public:
     std::int32_t Couleur(std::int32_t rouge, std::int32_t vert, std::int32_t bleu,
                          const Attributs_DE& de) override;
 
+    // The entities of the groups of features, which only the file holds (the feature writers and
+    // the preview know nothing of them). 402 form 7 with the members in order and the name
+    // property `nom` (0 for none); `de` gives the matrix. 406 form 15 of the text's bytes.
+    std::int32_t Groupe(std::span<const std::int32_t> membres, std::int32_t nom,
+                        const Attributs_DE& de);
+    std::int32_t Nom(std::string_view texte);
+
     // The sequence number of the next P record, and the DE number of the next entity.
     std::int32_t Compteur_P() const { return compteur_p_; }
     std::int32_t Compteur_D() const { return compteur_d_; }

@@ -47,6 +47,12 @@ std::string Chemin_Local(const QString& chemin) { return QFile::encodeName(chemi
 
 }  // namespace
 
+QSettings Reglages_Utilisateur()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Brenvale"),
+                     QStringLiteral("Brenvale"));
+}
+
 Reglages_Regionaux Reglages_Systeme()
 {
     const QLocale locale = QLocale::system();
@@ -130,6 +136,13 @@ void Feat_Frm::Cree_Menus()
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     action(mnuOptions, "mnuRazLog", QStringLiteral("&RAZ Log"), &Feat_Frm::mnuRazLog_Click);
     action(mnuOptions, "mnuApercu", QStringLiteral("Aperçu 3D"), &Feat_Frm::mnuApercu_Click);
+    // Remembered between runs, like the choice a user makes once for their CAD program.
+    mnuGroupes_ = mnuOptions->addAction(QStringLiteral("Groupes par feature"));
+    mnuGroupes_->setObjectName(QStringLiteral("mnuGroupes"));
+    mnuGroupes_->setCheckable(true);
+    mnuGroupes_->setChecked(Reglages_Utilisateur().value(Cle_Groupes, false).toBool());
+    connect(mnuGroupes_, &QAction::toggled, this,
+            [](bool coche) { Reglages_Utilisateur().setValue(Cle_Groupes, coche); });
 
     QMenu* mnuApropos = menuBar()->addMenu(QStringLiteral("A propos"));
     mnuApropos->setObjectName(QStringLiteral("mnuApropos"));
@@ -212,11 +225,13 @@ void Feat_Frm::mnuIges_Click()
         return;
     }
     Affiche_Message(QStringLiteral("Ecriture : ") + chemin);
+    Options_Ecriture options;
+    options.Groupes = mnuGroupes_->isChecked();
     Compte_Rendu_Conversion ecriture;
     {
         const Commande_En_Cours marque(commande_en_cours_, "écriture");
         ecriture = Ecrit_Bibliotheque(Chemin_Local(chemin), bibliotheque_, *this,
-                                      Reglages_Systeme(), format.Format);
+                                      Reglages_Systeme(), format.Format, options);
     }
     // The log has the failure's line; a failed save also stops the user with its cause, since
     // the file they asked for is not there (or is still the earlier one).

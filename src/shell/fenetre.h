@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSettings>
 #include <string_view>
 
 #include "a_propos.h"
@@ -85,6 +86,7 @@ private:
     TreeViewTOOL* TreeViewTOOL_ = nullptr;
     QPointer<frmAbout> frmAbout_;
     QPointer<Fenetre_Apercu> apercu_;
+    QAction* mnuGroupes_ = nullptr;  // "Groupes par feature", checkable
 };
 
 // The FEATURE file among dropped data: the first local file ending in ".feat" (any case), or the
@@ -93,5 +95,11 @@ QString Fichier_Feature_Depose(const QMimeData& donnees);
 
 // Regional settings for the IGES output from the system locale.
 Reglages_Regionaux Reglages_Systeme();
+
+// The user's settings of the window, kept between runs (on Linux,
+// ~/.config/Brenvale/Brenvale.conf). Tests redirect them with QSettings::setPath.
+QSettings Reglages_Utilisateur();
+// Key of the "Groupes par feature" choice.
+inline constexpr char Cle_Groupes[] = "iges/groupes";
 
 }  // namespace brenvale::shell

@@ -88,6 +88,35 @@ TEST_F(Convertisseur, WritesBesideTheInputByDefault)
     EXPECT_FALSE(std::filesystem::exists(igs.string() + "~D"));
 }
 
+// --groupes adds the groups after the same entities and says so in the log; the dry run's report
+// is the same with it; the help lists it.
+TEST_F(Convertisseur, GroupesOption)
+{
+    const auto sans = (dossier / "sans.igs").string();
+    const auto avec = (dossier / "avec.igs").string();
+    const Resultat r_sans = Lance({entree, sans});
+    const Resultat r_avec = Lance({"--groupes", entree, avec});
+    ASSERT_EQ(0, r_sans.statut) << r_sans.erreurs;
+    ASSERT_EQ(0, r_avec.statut) << r_avec.erreurs;
+    EXPECT_EQ(r_sans.sortie.find("Groupe(s)"), std::string::npos);
+    EXPECT_NE(r_avec.sortie.find("Ecriture IGES 1 Rectangle(s)\nEcriture IGES 3 Groupe(s)\n"),
+              std::string::npos)
+        << r_avec.sortie;
+    const std::string a = Lit_Fichier(sans);
+    const std::string b = Lit_Fichier(avec);
+    EXPECT_GT(b.size(), a.size());
+    EXPECT_NE(b.find("402,"), std::string::npos);
+    EXPECT_NE(b.find("6Hplaque;"), std::string::npos) << "the root is named after the input";
+    EXPECT_EQ(a.find("402,"), std::string::npos);
+
+    const Resultat essai = Lance({"--dry-run", entree});
+    const Resultat essai_groupes = Lance({"--dry-run", "--groupes", entree});
+    EXPECT_EQ(essai.sortie, essai_groupes.sortie);
+    EXPECT_EQ(essai.statut, essai_groupes.statut);
+
+    EXPECT_NE(Lance({"--help"}).sortie.find("  --groupes "), std::string::npos);
+}
+
 TEST_F(Convertisseur, SourceDateEpochMakesOutputsReproducible)
 {
     const auto a = (dossier / "a.igs").string();

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,127 @@ TEST_F(Ecriture, BibliothequeComplete_StructureSaineEtJournal)
                                                      "Ecriture IGES 1 Oblong(s)",
                                                      "Ecriture IGES 1 Rectangle(s)"}));
     EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+}
+
+// The entities that another entity of the file points to (members, curves, surfaces, matrices).
+std::set<std::int32_t> Pointees(const test::Vue_IGES& vue)
+{
+    std::set<std::int32_t> p;
+    for (const auto& e : vue.Entites) {
+        if (e.Matrice != 0) {
+            p.insert(e.Matrice);
+        }
+        if (e.Type == 102 || e.Type == 108 || e.Type == 120 || e.Type == 122 || e.Type == 142 ||
+            e.Type == 144) {
+            for (std::size_t i = 1; i < e.Champs.size(); ++i) {
+                const auto& c = e.Champs[i];
+                if (!c.empty() && c.find_first_not_of("0123456789") == std::string::npos) {
+                    p.insert(std::stoi(c));
+                }
+            }
+        }
+    }
+    return p;
+}
+
+// With groups, everything written without them comes first, byte for byte; then one name and one
+// group per feature holding exactly its top-level entities, then the root group.
+TEST_F(Ecriture, Groupes_AjoutesApresLesEntitesQuiNeChangentPas)
+{
+    const auto b = Bibliotheque(3, true);
+    ASSERT_TRUE(Ecriture_IGES(Chemin("sans.igs"), b, messages, reglages).Reussi);
+    messages.log.clear();
+    Options_Ecriture options;
+    options.Groupes = true;
+    const auto cr = Ecriture_IGES(Chemin("avec.igs"), b, messages, reglages, options);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 4 Circulaire(s)",
+                                                     "Ecriture IGES 1 Oblong(s)",
+                                                     "Ecriture IGES 1 Rectangle(s)",
+                                                     "Ecriture IGES 6 Groupe(s)"}));
+
+    const auto sans = Analyse_Fichier_IGES(Chemin("sans.igs"));
+    const auto avec = Analyse_Fichier_IGES(Chemin("avec.igs"));
+    ASSERT_EQ(avec.Problemes, std::vector<std::string>{});
+    const auto l_sans = Lignes(Lit_Fichier(Chemin("sans.igs")));
+    const auto l_avec = Lignes(Lit_Fichier(Chemin("avec.igs")));
+    const auto nb_sg = sans.Vue.S.size() + sans.Vue.G.size();
+    const auto nb_d = static_cast<std::size_t>(sans.Vue.Nb_D);
+    const auto nb_p = static_cast<std::size_t>(sans.Vue.Nb_P);
+    const auto d_avec = static_cast<std::size_t>(avec.Vue.Nb_D);
+    ASSERT_GT(d_avec, nb_d);
+    for (std::size_t i = 0; i < nb_sg + nb_d; ++i) {
+        EXPECT_EQ(l_avec[i], l_sans[i]) << "S, G or D record " << i + 1;
+    }
+    for (std::size_t i = 0; i < nb_p; ++i) {
+        EXPECT_EQ(l_avec[nb_sg + d_avec + i], l_sans[nb_sg + nb_d + i]) << "P record " << i + 1;
+    }
+    EXPECT_EQ(l_avec.back().substr(0, 16), l_sans.back().substr(0, 16)) << "S and G counts";
+
+    // The added entities: name and group per feature, then the root's name and the root.
+    const auto& tous = avec.Vue.Entites;
+    const auto premier_ajoute = sans.Vue.Entites.size();
+    ASSERT_EQ(tous.size(), premier_ajoute + 2 * 6 + 2);
+    const auto pointees = Pointees(sans.Vue);
+    std::vector<std::int32_t> sommets;  // what the groups should hold, in file order
+    for (const auto& e : sans.Vue.Entites) {
+        if (e.Type != 124 && e.Type != 314 && pointees.count(e.DE) == 0) {
+            sommets.push_back(e.DE);
+        }
+    }
+    std::vector<std::int32_t> membres;
+    std::vector<std::int32_t> groupes;
+    const std::vector<std::string> notes{"TROU1-20", "TROU2-20", "TROU3-20",
+                                         "TROU90-20", "RAINURE-5", "POCHE-5"};
+    for (std::size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const auto& nom = tous[premier_ajoute + 2 * k];
+        const auto& groupe = tous[premier_ajoute + 2 * k + 1];
+        ASSERT_EQ(nom.Type, 406);
+        ASSERT_EQ(groupe.Type, 402);
+        EXPECT_EQ(groupe.Forme, 7);
+        EXPECT_EQ(groupe.Couleur, -1) << "coloured by the colour definition";
+        EXPECT_EQ(groupe.Matrice, 0);
+        const auto n = static_cast<std::size_t>(std::stoi(groupe.Champs[1]));
+        std::vector<std::int32_t> types;
+        std::string texte_note;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto* m = avec.Vue.Entite(std::stoi(groupe.Champs[2 + i]));
+            membres.push_back(m->DE);
+            types.push_back(m->Type);
+            if (m->Type == 212) {
+                texte_note = m->Champs[m->Champs.size() - 3];
+            }
+        }
+        EXPECT_EQ(types.front(), 116) << "the marker point first";
+        EXPECT_EQ(types.back(), 212) << "the note last";
+        EXPECT_EQ(groupe.Champs.size(), n + 5) << "no associativity, one property";
+        EXPECT_EQ(std::stoi(groupe.Champs[n + 4]), nom.DE);
+        EXPECT_EQ(nom.Champs[2], std::to_string(notes[k].size()) + "H" + notes[k]);
+        EXPECT_EQ(texte_note, nom.Champs[2]) << "named after its note";
+        groupes.push_back(groupe.DE);
+    }
+    EXPECT_EQ(membres, sommets) << "every top-level entity in one group, in file order";
+    EXPECT_EQ(tous[tous.size() - 2].Champs[2], "6Hplaque");
+    const auto& racine = tous.back();
+    EXPECT_EQ(racine.Couleur, 0);
+    std::vector<std::int32_t> enfants;
+    for (std::size_t i = 0; i < 6; ++i) {
+        enfants.push_back(std::stoi(racine.Champs[2 + i]));
+    }
+    EXPECT_EQ(enfants, groupes);
+}
+
+// A library without features gets no group at all: the file is the one written without them.
+TEST_F(Ecriture, Groupes_AucunSansFeature)
+{
+    Options_Ecriture options;
+    options.Groupes = true;
+    ASSERT_TRUE(Ecriture_IGES(Chemin("avec.igs"), Bibliotheque(0), messages, reglages, options)
+                    .Reussi);
+    ASSERT_TRUE(Ecriture_IGES(Chemin("sans.igs"), Bibliotheque(0), messages, reglages).Reussi);
+    EXPECT_EQ(Lit_Fichier(Chemin("avec.igs")), Lit_Fichier(Chemin("sans.igs")));
+    EXPECT_EQ(messages.log[3], "Ecriture IGES 0 Groupe(s)");
 }
 
 TEST_F(Ecriture, PlusDe32767EnregistrementsD)

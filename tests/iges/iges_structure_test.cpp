@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace {
 using test::Analyse_Structure_IGES;
 using test::Vue_IGES;
 
-// A small file written through the output object: every kind of pointer the checker follows.
+// A small file written through the output object: every kind of pointer the checker follows,
+// groups of features included.
 std::string Fichier_Type()
 {
     test::Dossier_Temporaire dossier;
@@ -44,7 +46,9 @@ std::string Fichier_Type()
     c.Rayon_Lamage = 1;
     test::Ajoute_Feature(b, c);
     const auto chemin = (dossier / "essai.igs").string();
-    const auto cr = Ecriture_IGES(chemin, b, messages, Reglages_Regionaux{".", "date"});
+    Options_Ecriture options;
+    options.Groupes = true;
+    const auto cr = Ecriture_IGES(chemin, b, messages, Reglages_Regionaux{".", "date"}, options);
     if (!cr.Reussi) {
         ADD_FAILURE() << cr.Cause;
     }
@@ -91,6 +95,28 @@ const test::Entite_IGES& Premiere(const Vue_IGES& vue, std::int32_t type)
         }
     }
     throw std::runtime_error("no entity of type " + std::to_string(type));
+}
+
+const test::Entite_IGES& Derniere(const Vue_IGES& vue, std::int32_t type)
+{
+    for (auto e = vue.Entites.rbegin(); e != vue.Entites.rend(); ++e) {
+        if (e->Type == type) {
+            return *e;
+        }
+    }
+    throw std::runtime_error("no entity of type " + std::to_string(type));
+}
+
+// The parameter string with parameter `indice` replaced.
+std::string Remplace_Champ(const test::Entite_IGES& e, std::size_t indice, const std::string& par)
+{
+    auto champs = e.Champs;
+    champs.at(indice) = par;
+    std::string d;
+    for (std::size_t i = 0; i < champs.size(); ++i) {
+        d += champs[i] + (i + 1 < champs.size() ? "," : ";");
+    }
+    return d;
 }
 
 // Replaces the data columns of a P record, keeping 64 columns.
@@ -220,6 +246,39 @@ INSTANTIATE_TEST_SUITE_P(
                        r[r.find(';')] = ',';
                    },
                    "no ';'"},
+        Cas_Defaut{"MembreDeGroupeVersUneMatrice",
+                   [](auto& l, const auto& v) {
+                       const auto& g = Premiere(v, 402);
+                       const auto& arc = Premiere(v, 100);
+                       Donnees_P(l[Ligne_P(v, g.Pointeur_P)],
+                                 Remplace_Champ(g, 2, std::to_string(arc.Matrice)));
+                   },
+                   "member 1 points to"},
+        Cas_Defaut{"MembreDeGroupeAbsent",
+                   [](auto& l, const auto& v) {
+                       const auto& g = Premiere(v, 402);
+                       Donnees_P(l[Ligne_P(v, g.Pointeur_P)], Remplace_Champ(g, 2, "999"));
+                   },
+                   "member 1 points to 999, which is no entity"},
+        Cas_Defaut{"GroupeDUneAutreForme",
+                   [](auto& l, const auto& v) {
+                       l[Ligne_D(v, Premiere(v, 402).DE) + 1].replace(32, 8, "       1");
+                   },
+                   "not 7"},
+        Cas_Defaut{"ProprieteDuGroupeQuiNEstPasUnNom",
+                   [](auto& l, const auto& v) {
+                       const auto& g = Derniere(v, 402);
+                       Donnees_P(l[Ligne_P(v, g.Pointeur_P)],
+                                 Remplace_Champ(g, g.Champs.size() - 1,
+                                                std::to_string(Premiere(v, 116).DE)));
+                   },
+                   "property 1 points to"},
+        Cas_Defaut{"NomDeLongueurFausse",
+                   [](auto& l, const auto& v) {
+                       const auto& n = Derniere(v, 406);
+                       Donnees_P(l[Ligne_P(v, n.Pointeur_P)], Remplace_Champ(n, 2, "3Hessai"));
+                   },
+                   "no non-empty Hollerith text"},
         Cas_Defaut{"CompteDansTerminaison",
                    [](auto& l, const auto&) { l.back().replace(17, 7, "0000001"); },
                    "Terminate record"}),

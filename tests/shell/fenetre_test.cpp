@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -66,7 +68,18 @@ public:
 class Fenetre_Test : public QObject {
     Q_OBJECT
 
+    QTemporaryDir reglages_;
+
 private slots:
+    // The window's settings go to a folder of the test, never to the user's own.
+    void initTestCase()
+    {
+        QVERIFY(reglages_.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, reglages_.path());
+        brenvale::shell::Reglages_Utilisateur().clear();
+    }
+
     void fenetre_et_menus()
     {
         Dialogues_Simules dialogues;
@@ -86,7 +99,8 @@ private slots:
         }
         QCOMPARE(menus,
                  (QStringList{"&Fichier: &Ouvrir Fichier Import | Sortie &IGES | - | &Quitter",
-                              "O&ptions: &RAZ Log | Aperçu 3D", "A propos: Version"}));
+                              "O&ptions: &RAZ Log | Aperçu 3D | Groupes par feature",
+                              "A propos: Version"}));
 
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
@@ -263,6 +277,51 @@ private slots:
         QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(),
                  2);  // no ~P, ~D left
         QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // "Groupes par feature": unchecked at first, remembered by the next window, and the writing
+    // then adds the groups and says so.
+    void groupes_par_feature()
+    {
+        QTemporaryDir dossier;
+        const QString source = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(source, Feature_Trois());
+        const QString sans = dossier.filePath(QStringLiteral("sans.igs"));
+        const QString avec = dossier.filePath(QStringLiteral("avec.igs"));
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << sans << avec;
+        {
+            Feat_Frm fenetre(dialogues);
+            QAction* groupes = Commande(fenetre, "mnuGroupes");
+            QVERIFY(groupes->isCheckable());
+            QVERIFY(!groupes->isChecked());
+            fenetre.Ouvre_Feature(source);
+            Commande(fenetre, "mnuIges")->trigger();
+            QVERIFY(!fenetre.journal()->lignes().join('\n').contains(QStringLiteral("Groupe")));
+            groupes->trigger();
+            QVERIFY(groupes->isChecked());
+        }
+        QCOMPARE(brenvale::shell::Reglages_Utilisateur()
+                     .value(QString::fromLatin1(brenvale::shell::Cle_Groupes))
+                     .toBool(),
+                 true);
+        {
+            Feat_Frm fenetre(dialogues);
+            QVERIFY(Commande(fenetre, "mnuGroupes")->isChecked());
+            fenetre.Ouvre_Feature(source);
+            Commande(fenetre, "mnuIges")->trigger();
+            QCOMPARE(fenetre.journal()->lignes().last(), QStringLiteral("Ecriture IGES 3 Groupe(s)"));
+            Commande(fenetre, "mnuGroupes")->trigger();  // leaves the next tests as they were
+        }
+        QFile a(sans);
+        QFile b(avec);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        const QByteArray octets_sans = a.readAll();
+        const QByteArray octets_avec = b.readAll();
+        QVERIFY(!octets_sans.contains("402,"));
+        QVERIFY(octets_avec.contains("402,"));
+        QVERIFY(!Commande(Feat_Frm(dialogues), "mnuGroupes")->isChecked());
     }
 
     void enregistrer_dans_un_dossier_absent()

@@ -18,6 +18,11 @@ const std::set<std::int32_t> Droites{110};
 const std::set<std::int32_t> Courbes_Sur_Surface{142};
 const std::set<std::int32_t> Matrices{124};
 const std::set<std::int32_t> Couleurs{314};
+// What a group may hold: geometry, notes and other groups; never a matrix, a colour or a property.
+const std::set<std::int32_t> Membres_Groupe{100, 102, 104, 106, 108, 110, 112, 114, 116, 118,
+                                            120, 122, 126, 128, 130, 140, 142, 143, 144, 212,
+                                            402};
+const std::set<std::int32_t> Noms{406};
 
 struct Ligne {
     std::string texte;  // 80 columns
@@ -213,12 +218,88 @@ public:
             }
             break;
         }
+        case 402:
+            Groupe(e);
+            break;
+        case 406:
+            Nom(e);
+            break;
         default:
             break;
         }
     }
 
 private:
+    std::string Qui(const Entite_IGES& e) const
+    {
+        return "DE " + std::to_string(e.DE) + " (type " + std::to_string(e.Type) + ")";
+    }
+
+    // 402 form 7, group without back pointers: the count, the members, then the associativity
+    // and property pointers that every entity may carry; the properties must be names.
+    void Groupe(const Entite_IGES& e)
+    {
+        if (e.Forme != 7) {
+            Probleme(Qui(e) + ": form " + std::to_string(e.Forme) +
+                     ", not 7 (group without back pointers)");
+        }
+        const auto n = Entier(e, 1);
+        if (n < 1) {
+            Probleme(Qui(e) + ": a group without members");
+            return;
+        }
+        std::set<std::int32_t> vus;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const auto i = static_cast<std::size_t>(2 + k);
+            Renvoi_Champ(e, i, "member " + std::to_string(k + 1), Membres_Groupe, false);
+            std::int32_t de = 0;
+            if (i < e.Champs.size() && Entier_Champ(e.Champs[i], de) && !vus.insert(de).second) {
+                Probleme(Qui(e) + ": member " + std::to_string(de) + " listed twice");
+            }
+            if (de == e.DE) {
+                Probleme(Qui(e) + ": the group holds itself");
+            }
+        }
+        auto i = static_cast<std::size_t>(2 + n);
+        if (i >= e.Champs.size()) {
+            return;  // no associativity or property pointers
+        }
+        const auto nv = Entier(e, i);
+        i += static_cast<std::size_t>(std::max(nv, 0)) + 1;
+        if (i >= e.Champs.size()) {
+            return;
+        }
+        const auto np = Entier(e, i);
+        for (std::int32_t k = 0; k < np; ++k) {
+            Renvoi_Champ(e, i + 1 + static_cast<std::size_t>(k),
+                         "property " + std::to_string(k + 1), Noms, false);
+        }
+        if (i + 1 + static_cast<std::size_t>(std::max(np, 0)) != e.Champs.size()) {
+            Probleme(Qui(e) + ": " + std::to_string(e.Champs.size()) +
+                     " parameters, not what its counts announce");
+        }
+    }
+
+    // 406 form 15, name: one value, a Hollerith text whose count is its length.
+    void Nom(const Entite_IGES& e)
+    {
+        if (e.Forme != 15) {
+            Probleme(Qui(e) + ": form " + std::to_string(e.Forme) + ", not 15 (name)");
+        }
+        if (Entier(e, 1) != 1 || e.Champs.size() != 3) {
+            Probleme(Qui(e) + ": a name holds one value");
+            return;
+        }
+        const std::string& texte = e.Champs[2];
+        const auto h = texte.find('H');
+        std::int32_t longueur = -1;
+        if (h == std::string::npos || h == 0 ||
+            !Entier_Champ(std::string_view(texte).substr(0, h), longueur) ||
+            static_cast<std::size_t>(longueur) != texte.size() - h - 1 || longueur == 0) {
+            Probleme(Qui(e) + ": the name '" + texte + "' is no non-empty Hollerith text");
+        }
+    }
+
     Analyse_IGES& a_;
 };
 

@@ -57,8 +57,9 @@ struct Analyse_IGES {
 // in this order, each numbered 1..n; each entity's D pair consistent; P pointers, line counts and
 // back-pointers in agreement, P records contiguous and in D order; every pointer of our entity
 // types (102 members, 108 bounding curve, 120 axis and generatrix, 122 directrix, 142 surface and
-// curve, 144 surface and boundaries, the D matrix field, a negative colour) naming an existing
-// entity of a plausible type; the Terminate counts.
+// curve, 144 surface and boundaries, 402 members and name properties, the D matrix field, a
+// negative colour) naming an existing entity of a plausible type; groups (402) of form 7 with
+// members, names (406) of form 15 holding one Hollerith text; the Terminate counts.
 Analyse_IGES Analyse_Structure_IGES(std::string_view octets);
 
 // The same on a file; a file that cannot be read is one problem.
