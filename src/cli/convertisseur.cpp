@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/controle_cli.h"
 #include "iges/ecriture_iges.h"
 #include "import/bibliotheque.h"
 #include "import/messagerie.h"
@@ -20,16 +21,20 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage : brenvale-convert [--dry-run] ENTREE.feat [SORTIE.igs]\n"
+    "        brenvale-convert --check ENTREE.feat\n"
     "\n"
     "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs (par défaut, ENTREE\n"
     "avec l'extension .igs). Les lignes du journal vont sur la sortie standard, les messages\n"
     "d'erreur sur la sortie d'erreur.\n"
     "\n"
     "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
+    "  --check     contrôle le fichier sans rien écrire : une ligne par problème (section,\n"
+    "              NOM, problème) sur la sortie standard ; code 4 s'il y en a, 0 sinon\n"
     "  --help      affiche cette aide\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 arguments invalides, 2 entrée absente ou illisible,\n"
-    "3 échec de l'écriture (le fichier de sortie précédent reste intact).\n"
+    "3 échec de l'écriture (le fichier de sortie précédent reste intact), 4 problèmes trouvés\n"
+    "par --check.\n"
     "Environnement : LC_ALL, LC_NUMERIC ou LANG donnent le séparateur décimal des notes ;\n"
     "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
 
@@ -141,6 +146,7 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
               std::ostream& sortie, std::ostream& erreurs)
 {
     bool simulation = false;
+    bool controle = false;
     bool fin_options = false;
     std::vector<std::string> chemins;
     for (const auto& argument : arguments) {
@@ -151,6 +157,8 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
             return Conversion_Reussie;
         } else if (!fin_options && argument == "--dry-run") {
             simulation = true;
+        } else if (!fin_options && argument == "--check") {
+            controle = true;
         } else if (!fin_options && argument.size() > 1 && argument[0] == '-') {
             erreurs << "brenvale-convert : option inconnue « " << argument << " »\n\n" << Usage;
             return Conversion_Usage;
@@ -158,9 +166,13 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
             chemins.push_back(argument);
         }
     }
-    if (chemins.empty() || chemins.size() > 2 || (simulation && chemins.size() > 1)) {
+    if (chemins.empty() || chemins.size() > 2 || ((simulation || controle) && chemins.size() > 1) ||
+        (simulation && controle)) {
         erreurs << Usage;
         return Conversion_Usage;
+    }
+    if (controle) {
+        return Controle_Fichier(chemins[0], sortie, erreurs);
     }
 
     Messagerie_Console messages(sortie, erreurs);

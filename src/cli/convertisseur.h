@@ -17,6 +17,8 @@ enum Statut_Conversion : int {
     Conversion_Usage = 1,          // bad arguments
     Conversion_Entree_Illisible = 2,
     Conversion_Sortie_Echouee = 3,
+    // --check found a problem in the file.
+    Conversion_Controle_Problemes = 4,
 };
 
 // What the converter takes from its environment, gathered by main() so that tests can set it.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "import/constats_lecture.h"
 #include "import/nombre_texte.h"
 
 namespace brenvale {
@@ -175,7 +176,8 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         }
     }
 
-    Repere3D repere = Lit_Repere(profil, section, messages);
+    Constats_Lecture constats(messages, section);
+    Repere3D repere = Lit_Repere(profil, section, constats);
     repere.Axe_X = Normalise(repere.Axe_X);
     repere.Axe_Y = Normalise(repere.Axe_Y);
     repere.Axe_Z = Normalise(repere.Axe_Z);
@@ -193,6 +195,7 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         commune.Axe_X = repere.Axe_X;
         commune.Axe_Y = repere.Axe_Y;
         commune.Axe_Z = repere.Axe_Z;
+        commune.Constats_Lecture = constats.Prend();
     };
 
     if (diametre > 0.0) {
