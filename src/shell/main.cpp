@@ -5,13 +5,20 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "demarrage.h"
 #include "dialogues.h"
 #include "fenetre.h"
 #include "icones.h"
 
 int main(int argc, char** argv)
 {
+    // Without a display Qt would abort with a message in English about its platform plugin.
+    if (!brenvale::shell::Affichage_Disponible()) {
+        std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
+    brenvale::shell::Installe_Traductions_Qt(application);
     QApplication::setApplicationName(QStringLiteral("Brenvale"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("brenvale"));
