@@ -13,6 +13,7 @@
 #include <numbers>
 #include <span>
 
+#include "apercu_panneau.h"
 #include "texte.h"
 
 namespace brenvale::shell {
@@ -206,6 +207,9 @@ void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
     nb_traits_ = 0;
     if (!scene_.Vide()) {
         Dessine_Groupes(peintre, rapide);
+        for (const auto& surcouche : surcouches_) {
+            Dessine_Surcouche(peintre, camera_, surcouche);
+        }
         Dessine_Triedre(peintre);
     }
     Dessine_Textes(peintre);
@@ -389,6 +393,12 @@ void Vue_Apercu::Dessine_Textes(QPainter& peintre)
     }
 }
 
+void Vue_Apercu::Surcouches(std::vector<Surcouche_Apercu> surcouches)
+{
+    surcouches_ = std::move(surcouches);
+    update();
+}
+
 void Vue_Apercu::Mouvement()
 {
     en_mouvement_ = true;
@@ -401,6 +411,7 @@ void Vue_Apercu::mousePressEvent(QMouseEvent* evenement)
     if (bouton_ == Qt::NoButton) {
         bouton_ = evenement->button();
         derniere_position_ = evenement->position();
+        position_appui_ = evenement->position();
     }
     evenement->accept();
 }
@@ -423,6 +434,10 @@ void Vue_Apercu::mouseMoveEvent(QMouseEvent* evenement)
 void Vue_Apercu::mouseReleaseEvent(QMouseEvent* evenement)
 {
     if (evenement->button() == bouton_) {
+        const QPointF ecart = evenement->position() - position_appui_;
+        if (bouton_ == Qt::LeftButton && ecart.manhattanLength() < 4) {
+            emit Clic(evenement->position());
+        }
         bouton_ = Qt::NoButton;
         en_mouvement_ = false;
         fin_mouvement_.stop();
@@ -468,12 +483,14 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
     commande("actFace", QStringLiteral("Face"), QKeySequence(Qt::Key_2), &Vue_Apercu::Vue_Face);
     commande("actIsometrique", QStringLiteral("Isométrique"), QKeySequence(Qt::Key_3),
              &Vue_Apercu::Vue_Isometrique);
-    resize(900, 650);
+    panneau_ = Ajoute_Panneau_Features(*this, vue_);
+    resize(1250, 650);
 }
 
 void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
 {
     vue_->Montre(Construit_Scene(bibliotheque));
+    panneau_->Montre(bibliotheque);
     const QString fichier =
         bibliotheque.Chemin.empty()
             ? QString()

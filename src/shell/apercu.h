@@ -10,13 +10,17 @@
 
 #include "apercu_camera.h"
 #include "apercu_scene.h"
+#include "apercu_surcouche.h"
 #include "import/bibliotheque.h"
 
 class QAction;
+class QDockWidget;
 class QPainter;
 class QLineF;
 
 namespace brenvale::shell {
+
+class Panneau_Features;
 
 // The text shown in place of the drawing when the library holds no feature.
 QString Texte_Bibliotheque_Vide();
@@ -59,6 +63,14 @@ public:
     // Lines sent to the painter by the last drawing (markers aside), to weigh its cost.
     qsizetype Nb_Traits() const { return nb_traits_; }
 
+    // Pieces drawn over the scene, in order (the check's faulty features, the selection).
+    void Surcouches(std::vector<Surcouche_Apercu> surcouches);
+    const std::vector<Surcouche_Apercu>& surcouches() const { return surcouches_; }
+
+signals:
+    // A left click that did not turn the view: press and release within a few pixels.
+    void Clic(QPointF position);
+
 protected:
     void paintEvent(QPaintEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
@@ -85,6 +97,8 @@ private:
     std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
     QImage image_;                           // where frames without antialiasing are traced
     qsizetype nb_traits_ = 0;
+    std::vector<Surcouche_Apercu> surcouches_;
+    QPointF position_appui_;
 };
 
 // The non-modal preview window: the drawing under a toolbar of framing commands.
@@ -99,9 +113,11 @@ public:
     void Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque);
 
     Vue_Apercu* vue() const { return vue_; }
+    Panneau_Features* panneau() const { return panneau_; }
 
 private:
     Vue_Apercu* vue_ = nullptr;
+    Panneau_Features* panneau_ = nullptr;
 };
 
 }  // namespace brenvale::shell
