@@ -302,6 +302,11 @@ void Panneau_Features::Montre(const Bibliotheque_Feature& bibliotheque)
     }
     const auto total = lignes.size();
     modele_->Remplace(std::move(lignes));
+    // Measuring every row is quick for a plate of a few thousand features; beyond, the columns
+    // keep their widths and the user drags them.
+    if (total <= 2000) {
+        table_->resizeColumnsToContents();
+    }
     resume_->setText(nb_a_verifier_ > 0
                          ? QStringLiteral("%1 feature(s), dont %2 à vérifier")
                                .arg(total)
@@ -381,7 +386,7 @@ Panneau_Features* Ajoute_Panneau_Features(QMainWindow& fenetre, Vue_Apercu* vue)
     auto* panneau = new Panneau_Features(vue, dock);
     dock->setWidget(panneau);
     fenetre.addDockWidget(Qt::RightDockWidgetArea, dock);
-    fenetre.resizeDocks({dock}, {430}, Qt::Horizontal);
+    fenetre.resizeDocks({dock}, {560}, Qt::Horizontal);
     return panneau;
 }
 

@@ -45,7 +45,8 @@ void Dessine_Surcouche(QPainter& peintre, const Camera_Apercu& camera,
         return;
     }
     peintre.save();
-    peintre.setRenderHint(QPainter::Antialiasing, true);
+    // As for the scene, a very large overlay is drawn without antialiasing, about twice quicker.
+    peintre.setRenderHint(QPainter::Antialiasing, traits.size() <= 200'000);
     QPen crayon(surcouche.couleur);
     crayon.setCosmetic(true);
     crayon.setWidthF(surcouche.epaisseur);
