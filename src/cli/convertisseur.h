@@ -17,7 +17,10 @@ enum Statut_Conversion : int {
     Conversion_Usage = 1,          // bad arguments
     Conversion_Entree_Illisible = 2,
     Conversion_Sortie_Echouee = 3,
-    // --check found a problem in the file.
+    // The file was written (or, with --dry-run, read) but the reading met problems: an
+    // unreadable point, an ignored feature, an unhandled feature type.
+    Conversion_Relecture_Imparfaite = 4,
+    // --check found a problem in the file (the same status: the plate needs a look).
     Conversion_Controle_Problemes = 4,
 };
 

@@ -54,8 +54,7 @@ TEST(ControleConvertisseur, NamesEveryFaultyFeatureLineByLine)
         "FEAT9 « R court » : LONGUEUR inférieure à LARGEUR : contour qui se recoupe\n"
         "FEAT10 « P 2R=L » : 2 × RAYON égal à LONGUEUR : segments du contour de longueur nulle\n"
         "FEAT11 « P R>L/2 » : RAYON supérieur à LONGUEUR / 2 : contour qui se recoupe\n"
-        "FEAT12 « P point » : point illisible, lu comme 0;0;0 (Erreur relecture point 10;20 = <1> "
-        "Tab)\n",
+        "FEAT12 « P point » : 3D_ORI illisible, lu comme 0;0;0\n",
         r.sortie);
     // The reading's own lines and the summary go to standard error.
     EXPECT_NE(std::string::npos, r.erreurs.find("Relecture : " + fichier.string() + "\n"));

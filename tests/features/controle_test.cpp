@@ -127,7 +127,13 @@ const Cas_Controle Cas[] = {
      "3D_DIR=0;0;-1\r\n",
      {S::Sortie_Echouera}, 0, 0, 0, Relu::Sans_Fichier},
 
-    // What the reading met: the file is sound for Open CASCADE, the feature is not where meant.
+    // What the reading met. A direction typed at 0.57° from perpendicular is made perpendicular:
+    // the file is sound, but the feature is not exactly as typed.
+    {"RepereRedresse", "TYPE2",
+     "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=12\r\n3D_ORI=0;0;0\r\n3D_NOR=0;0.01;-1\r\n"
+     "3D_DIR=0;-1;0\r\n",
+     {S::Relecture}, 122, 0, (2 * (40 + 20) - 8 * 3 + 2 * Pi * 3) * 12, Relu::Sain},
+    // An unreadable point: the file is sound for Open CASCADE, the feature is not where meant.
     {"PointIllisible", "TYPE1",
      "DIAMETRE=10\r\nHAUTEUR=20\r\n3D_ORI=10;20\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n",
      {S::Relecture}, 122, 0, 2 * Pi * 5 * 20, Relu::Sain},
@@ -230,8 +236,18 @@ TEST(ControleRelecture, AnUnreadablePointIsNamedWithItsFeature)
     const auto controles = Controle_Bibliotheque(bibliotheque);
     ASSERT_EQ(1u, controles.size());
     ASSERT_FALSE(controles[0].Problemes.empty());
-    EXPECT_THAT(controles[0].Problemes[0].Texte, HasSubstr("lu comme 0;0;0"));
-    EXPECT_THAT(controles[0].Problemes[0].Texte, HasSubstr("10;20"));
+    // The log line that names the key takes the place of the message box's fixed text.
+    EXPECT_EQ("3D_ORI illisible, lu comme 0;0;0", controles[0].Problemes[0].Texte);
+    EXPECT_EQ(1u, controles[0].Problemes.size());
+}
+
+TEST(ControleRelecture, AFrameMadePerpendicularIsNamedWithItsFeature)
+{
+    const Bibliotheque_Feature bibliotheque = Lit(Cas[std::size(Cas) - 2]);
+    const auto controles = Controle_Bibliotheque(bibliotheque);
+    ASSERT_EQ(1u, controles.size());
+    ASSERT_EQ(1u, controles[0].Problemes.size());
+    EXPECT_EQ("3D_DIR rendu perpendiculaire à 3D_NOR", controles[0].Problemes[0].Texte);
 }
 
 // The check walks the library in output order (holes, slots, pockets) and tells which features
