@@ -12,9 +12,9 @@
 
 namespace brenvale {
 
-class Constats_Lecture final : public Messagerie {
+class Messagerie_Constats final : public Messagerie {
 public:
-    Constats_Lecture(Messagerie& suite, std::string_view section)
+    Messagerie_Constats(Messagerie& suite, std::string_view section)
         : suite_(suite), prefixe_("Feature " + std::string(section) + " : ")
     {
     }

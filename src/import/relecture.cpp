@@ -236,7 +236,7 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
     }
 
     // The findings of the frame stay with the feature, for the check before CAM.
-    Constats_Lecture constats(messages, section);
+    Messagerie_Constats constats(messages, section);
     Repere3D repere = Lit_Repere(profil, section, constats, bilan);
     repere.Axe_X = Normalise(repere.Axe_X);
     repere.Axe_Y = Normalise(repere.Axe_Y);
