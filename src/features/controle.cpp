@@ -70,6 +70,10 @@ private:
     std::int32_t de_ = 1;
 };
 
+// Above this cosine two axes of a frame are not perpendicular: the reader makes 3D_DIR exactly
+// perpendicular to 3D_NOR unless they are within 1e-6 of parallel.
+constexpr double Cosinus_Orthogonal = 1e-6;
+
 bool Nul(double longueur) { return std::abs(longueur) < Longueur_Minimale_Controle; }
 
 // A positive radius that four decimals write as 0.
@@ -87,6 +91,7 @@ public:
     {
         problemes_.push_back({sorte, std::move(texte)});
     }
+    // The output's own verdict first; a frame it does not fail on can still be skewed or flat.
     template <class Ecriture, class F>
     void Essaie_Sortie(Ecriture ecriture, const F& f)
     {
@@ -96,6 +101,20 @@ public:
         } catch (const std::exception& erreur) {
             Ajoute(Sorte_Probleme::Sortie_Echouera,
                    std::string("la sortie IGES échouera : ") + erreur.what());
+            return;
+        }
+        const Point3D x = Normalise(f.Axe_X);
+        const Point3D y = Normalise(f.Axe_Y);
+        const Point3D z = Normalise(f.Axe_Z);
+        const auto nul = [](const Point3D& v) { return v.X == 0 && v.Y == 0 && v.Z == 0; };
+        if (nul(x) || nul(y) || nul(z)) {
+            Ajoute(Sorte_Probleme::Repere_Degenere,
+                   "repère dégénéré : axe nul (3D_DIR ou 3D_NOR absent ou parallèles)");
+        } else if (std::abs(Produit_Scalaire(x, y)) > Cosinus_Orthogonal ||
+                   std::abs(Produit_Scalaire(y, z)) > Cosinus_Orthogonal ||
+                   std::abs(Produit_Scalaire(x, z)) > Cosinus_Orthogonal) {
+            Ajoute(Sorte_Probleme::Repere_Degenere,
+                   "repère non orthogonal : 3D_DIR presque parallèle à 3D_NOR");
         }
     }
     std::vector<Probleme_Feature> Prend() { return std::move(problemes_); }

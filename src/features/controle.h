@@ -27,6 +27,7 @@ enum class Sorte_Probleme : std::uint8_t {
     Fond_Largeur_Nulle,      // ring (bottom or counterbore floor) of zero width
     Rayon_Ecrit_Nul,         // a radius below 0.00005 mm, written as 0
     Sortie_Echouera,         // the IGES output will fail on this feature
+    Repere_Degenere,         // a frame with a zero axis or two axes nearly parallel: misbuilt
     Relecture,               // something the reading met (unreadable value, frame corrected)
 };
 

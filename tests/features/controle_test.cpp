@@ -93,6 +93,13 @@ const Cas_Controle Cas[] = {
      "DIAMETRE=10\r\nHAUTEUR=20\r\n3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1\r\n",
      {S::Sortie_Echouera}, 0, 0, 0, Relu::Sans_Fichier},
 
+    // 3D_DIR within 1e-6 of 3D_NOR: the reader leaves it, the output writes a skewed frame.
+    // Open CASCADE 7.6 fails on the wall, and crashes on the bottom plane: the wall is looked at.
+    {"PocheReperePresqueParallele", "TYPE2",
+     "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=12\r\n3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n"
+     "3D_DIR=0;0.001;1\r\n",
+     {S::Repere_Degenere}, 122, 0, (2 * (40 + 20) - 8 * 3 + 2 * Pi * 3) * 12, Relu::Echoue},
+
     // Slots: RAYON = LARGEUR / 2, so that the reader makes an oblong.
     {"OblongSain", "TYPE3", "LONGUEUR=40\r\nLARGEUR=10\r\nRAYON=5\r\nHAUTEUR=8\r\n", {}, 122, 0,
      (2 * 30 + Pi * 10) * 8, Relu::Sain},
