@@ -208,7 +208,7 @@ void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
     if (!scene_.Vide()) {
         Dessine_Groupes(peintre, rapide);
         for (const auto& surcouche : surcouches_) {
-            Dessine_Surcouche(peintre, camera_, surcouche);
+            Dessine_Surcouche(peintre, camera_, surcouche, rapide);
         }
         Dessine_Triedre(peintre);
     }

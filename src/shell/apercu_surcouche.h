@@ -19,8 +19,10 @@ struct Surcouche_Apercu {
     double epaisseur = 2.0;  // pixels
 };
 
-// Draws the segments and arcs of `surcouche` as the camera shows them, antialiased.
+// Draws the segments and arcs of `surcouche` as the camera shows them: antialiased at its width,
+// or one pixel wide when it holds very many lines. `rapide` (the view is moving) leaves out an
+// overlay of very many pieces.
 void Dessine_Surcouche(QPainter& peintre, const Camera_Apercu& camera,
-                       const Surcouche_Apercu& surcouche);
+                       const Surcouche_Apercu& surcouche, bool rapide = false);
 
 }  // namespace brenvale::shell

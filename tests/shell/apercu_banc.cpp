@@ -1,8 +1,11 @@
 // Timing and pictures of the 3D preview, outside the test suite (built with BRENVALE_BENCH).
 //
-//   apercu_banc --mesure [nombre [image]]   builds and draws a generated library of `nombre`
+//   apercu_banc --mesure [nombre [image [fautives]]]
+//                                           builds and draws a generated library of `nombre`
 //                                           features (32767 by default), prints the times and
-//                                           saves the last isometric frame as `image`
+//                                           saves the last isometric frame as `image`; with
+//                                           `fautives`, every depth is 0 (the worst case of the
+//                                           check's red overlay)
 //   apercu_banc --capture image.png f.feat [ligne]
 //                                           renders the preview window of f.feat, isometric view,
 //                                           with row `ligne` of the list selected when given
@@ -54,7 +57,7 @@ double Mediane_Ms(Vue_Apercu& vue, bool rapide, int tours, QImage& image)
     return temps[temps.size() / 2];
 }
 
-int Mesure(int nombre, const QString& image)
+int Mesure(int nombre, const QString& image, bool fautives)
 {
     QTemporaryDir dossier;
     const std::string chemin = dossier.filePath(QStringLiteral("banc.feat")).toStdString();
@@ -66,6 +69,11 @@ int Mesure(int nombre, const QString& image)
     }
     Bibliotheque_Feature bibliotheque;
     if (!Lit(chemin, bibliotheque)) return 1;
+    if (fautives) {
+        for (auto& f : bibliotheque.Circulaires) f.Hauteur = 0;
+        for (auto& f : bibliotheque.Oblongs) f.Hauteur = 0;
+        for (auto& f : bibliotheque.Rectangles) f.Hauteur = 0;
+    }
 
     QElapsedTimer chrono;
     chrono.start();
@@ -135,6 +143,11 @@ int Mesure(int nombre, const QString& image)
     fenetre.vue()->camera().Taille(fenetre.vue()->width(), fenetre.vue()->height());
     const double avec_surcouche = Mediane_Ms(*fenetre.vue(), false, 7, derniere);
     std::printf("image finale avec la sélection : %.1f ms\n", avec_surcouche);
+    fenetre.vue()->Tout_Voir();
+    const double tout_rapide = Mediane_Ms(*fenetre.vue(), true, 3, derniere);
+    const double tout_fin = Mediane_Ms(*fenetre.vue(), false, 3, derniere);
+    std::printf("tout voir avec les surcouches : image finale %.1f ms, en mouvement %.1f ms\n",
+                tout_fin, tout_rapide);
     return 0;
 }
 
@@ -165,7 +178,8 @@ int main(int argc, char** argv)
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() >= 2 && arguments[1] == QStringLiteral("--mesure")) {
         return Mesure(arguments.size() >= 3 ? arguments[2].toInt() : 32767,
-                      arguments.size() >= 4 ? arguments[3] : QString());
+                      arguments.size() >= 4 ? arguments[3] : QString(),
+                      arguments.size() >= 5 && arguments[4] == QStringLiteral("fautives"));
     }
     if (arguments.size() >= 4 && arguments[1] == QStringLiteral("--capture")) {
         return Capture(arguments[2], arguments[3].toStdString(),
