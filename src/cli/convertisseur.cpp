@@ -1,12 +1,19 @@
 #include "cli/convertisseur.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <locale>
+#include <new>
 #include <sstream>
+#include <system_error>
 #include <string_view>
 
 #include "cli/controle_cli.h"
@@ -108,6 +115,52 @@ int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs
     return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
 
+// Why the input could not be read, in French, with the system's own text where it gives one.
+// Nothing here blocks: the path is examined with stat, and only a regular file is opened, without
+// waiting (O_NONBLOCK).
+std::string Cause_Entree(const std::string& chemin)
+{
+    const auto raison = [](int erreur) { return std::generic_category().message(erreur); };
+    struct stat etat {};
+    if (::stat(chemin.c_str(), &etat) != 0) {
+        const int erreur = errno;
+        if (erreur == ENOENT) {
+            return "fichier introuvable";
+        }
+        if (erreur == EACCES) {
+            return "accès refusé (" + raison(erreur) + ")";
+        }
+        return "fichier illisible (" + raison(erreur) + ")";
+    }
+    if (S_ISDIR(etat.st_mode)) {
+        return "c'est un dossier, pas un fichier";
+    }
+    if (!S_ISREG(etat.st_mode)) {
+        const char* genre = S_ISFIFO(etat.st_mode)   ? "un tube nommé (FIFO)"
+                            : S_ISCHR(etat.st_mode)  ? "un périphérique (mode caractère)"
+                            : S_ISBLK(etat.st_mode)  ? "un périphérique (mode bloc)"
+                            : S_ISSOCK(etat.st_mode) ? "une socket"
+                                                     : "un fichier spécial";
+        return std::string("ce n'est pas un fichier ordinaire mais ") + genre;
+    }
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int erreur = errno;
+        if (erreur == EACCES || erreur == EPERM) {
+            return "lecture refusée (" + raison(erreur) + ")";
+        }
+        return "fichier illisible (" + raison(erreur) + ")";
+    }
+    char octet = 0;
+    const ssize_t lus = ::read(fd, &octet, 1);
+    const int erreur = errno;
+    ::close(fd);
+    if (lus < 0) {
+        return "fichier illisible (" + raison(erreur) + ")";
+    }
+    return "fichier illisible";
+}
+
 }  // namespace
 
 Environnement_Conversion Environnement_Du_Processus()
@@ -199,9 +252,20 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
 
     messages.Ajoute_Log("Relecture : " + entree);
     Bilan_Relecture bilan;
-    if (Relecture_Feature(entree, bibliotheque, table, messages, bilan) != 0) {
+    std::string cause;
+    try {
+        if (Relecture_Feature(entree, bibliotheque, table, messages, bilan) != 0) {
+            cause = Cause_Entree(entree);
+        }
+    } catch (const std::bad_alloc&) {
+        cause = "mémoire insuffisante pour lire le fichier";
+    } catch (const std::exception& e) {
+        cause = e.what();
+    }
+    if (!cause.empty()) {
         erreurs << "ATTENTION ERREUR\n"
-                << "brenvale-convert : fichier introuvable ou illisible : " << entree << '\n';
+                << "brenvale-convert : " << Texte_Affichable(entree) << " : "
+                << Texte_Affichable(cause) << '\n';
         return Conversion_Entree_Illisible;
     }
     sortie << "Fin de Relecture : " << bibliotheque.Nb_Lus << " Feature(s) trouvé(s)\n";

@@ -1,38 +1,37 @@
 #include "iges/sortie_iges.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "iges/entites.h"
 
 namespace brenvale {
 
-Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite)
-    : limite_(limite), p_(chemin + "~P"), d_(chemin + "~D")
+namespace {
+
+std::string Description(const char* section, const std::string& chemin)
+{
+    return std::string("fichier temporaire des enregistrements ") + section + " de « " + chemin +
+           " »";
+}
+
+}  // namespace
+
+Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite)
+    : limite_(limite),
+      p_(cible, Description("P", cible.Chemin()), true),
+      d_(cible, Description("D", cible.Chemin()), true)
 {
     parametres_.reserve(256);
 }
 
-Sortie_IGES::~Sortie_IGES()
+Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite)
+    : limite_(limite), p_(chemin, Description("P", chemin)), d_(chemin, Description("D", chemin))
 {
-    // Close before removing: some systems refuse to remove an open file.
-    try {
-        p_.Ferme();
-    } catch (...) {
-    }
-    try {
-        d_.Ferme();
-    } catch (...) {
-    }
-    std::error_code ignore;
-    std::filesystem::remove(p_.Chemin(), ignore);
-    std::filesystem::remove(d_.Chemin(), ignore);
+    parametres_.reserve(256);
 }
 
 void Sortie_IGES::Ferme()
 {
-    p_.Ferme();
-    d_.Ferme();
+    p_.Vide();
+    d_.Vide();
 }
 
 std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)

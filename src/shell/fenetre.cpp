@@ -1,5 +1,7 @@
 #include "fenetre.h"
 
+#include <new>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -189,6 +191,9 @@ void Feat_Frm::Relecture(const QString& chemin)
         const Commande_En_Cours marque(commande_en_cours_, "relecture");
         try {
             statut = Relecture_Feature(Chemin_Local(chemin), bibliotheque_, table_, *this);
+        } catch (const std::bad_alloc&) {
+            statut = -1;
+            cause = QStringLiteral("mémoire insuffisante pour lire le fichier");
         } catch (const std::exception& erreur) {
             // The reader reports its own faults; this only keeps an unforeseen one from ending
             // the program, which an exception leaving a Qt slot would do.

@@ -119,10 +119,10 @@ TEST_F(Ecriture, SortieIGES_NumeroteLesEntitesEtEcritUneFoisPourToutes)
         EXPECT_EQ(sortie.Compteur_P(), 4);
         EXPECT_EQ(sortie.Compteur_D(), 5);
         // Nothing reaches the files before the buffer fills or the output closes.
-        EXPECT_EQ(fs::file_size(sortie.Chemin_P()), 0u);
+        EXPECT_EQ(sortie.P().Relit(), "");
         sortie.Ferme();
-        const auto d = Lignes(Lit_Fichier(sortie.Chemin_D()));
-        const auto p = Lignes(Lit_Fichier(sortie.Chemin_P()));
+        const auto d = Lignes(sortie.D().Relit());
+        const auto p = Lignes(sortie.P().Relit());
         ASSERT_EQ(d.size(), 4u);
         ASSERT_EQ(p.size(), 3u);
         EXPECT_EQ(d[0].substr(0, 16), "     116       1");
@@ -203,19 +203,24 @@ TEST_F(Ecriture, PlusDe32767EnregistrementsD)
     EXPECT_EQ(analyse.Vue.Nb_D, cr.Nb_D);
 }
 
-TEST_F(Ecriture, RemplaceLeFichierPrecedentEtIgnoreLesRestesDUnArret)
+TEST_F(Ecriture, RemplaceLeFichierPrecedentSansToucherAuxFichiersDeLUtilisateur)
 {
     const auto b = Bibliotheque(2, true);
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
     const auto premier = Lit_Fichier(Chemin());
-    // Leftovers of an interrupted run, and an older, longer output.
-    test::Ecrit_Fichier(Chemin("plaque.igs~P"), "restes P\r\n");
-    test::Ecrit_Fichier(Chemin("plaque.igs~D"), "restes D\r\n");
-    test::Ecrit_Fichier(Chemin("plaque.igs~T"), "restes T\r\n");
+    // The user's own files whose names look like temporary ones, and an older, longer output.
+    for (const char* nom : {"plaque.igs~P", "plaque.igs~D", "plaque.igs~T"}) {
+        test::Ecrit_Fichier(Chemin(nom), std::string("fichier de l'utilisateur ") + nom);
+    }
     test::Ecrit_Fichier(Chemin(), premier + premier);
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
     EXPECT_EQ(Lit_Fichier(Chemin()), premier);
-    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Contenu(dossier.chemin()), (std::vector<std::string>{
+                                             "plaque.igs", "plaque.igs~D", "plaque.igs~P",
+                                             "plaque.igs~T"}));
+    for (const char* nom : {"plaque.igs~P", "plaque.igs~D", "plaque.igs~T"}) {
+        EXPECT_EQ(Lit_Fichier(Chemin(nom)), std::string("fichier de l'utilisateur ") + nom);
+    }
 }
 
 // A failure: what the cause must mention, and how to set it up.
@@ -276,7 +281,7 @@ TEST_P(Echec, RienNeResteEtLaCauseEstJournalisee)
 INSTANTIATE_TEST_SUITE_P(
     Ecriture, Echec,
     ::testing::Values(
-        Cas_Echec{"DossierAbsent", {"impossible de créer", "absent/plaque.igs~P",
+        Cas_Echec{"DossierAbsent", {"impossible d'ouvrir le dossier", "/absent",
                                     "No such file or directory"}, false},
         Cas_Echec{"CheminEstUnDossier", {"plaque.igs", "dossier"}, false},
         Cas_Echec{"RepereNul", {"FEAT2 (TYPE1)", "TROU2"}, true},
