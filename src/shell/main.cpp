@@ -3,7 +3,10 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "demarrage.h"
 #include "dialogues.h"
@@ -12,10 +15,20 @@
 
 int main(int argc, char** argv)
 {
-    // Without a display Qt would abort with a message in English about its platform plugin.
+    // Without a display Qt would abort with a message in English about its platform plugin. The
+    // help and the version need no window: they run on the offscreen platform.
     if (!brenvale::shell::Affichage_Disponible()) {
-        std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(), stderr);
-        return 1;
+        const std::vector<std::string_view> options(argv + 1, argv + argc);
+        const bool sans_fenetre = std::any_of(options.begin(), options.end(), [](auto o) {
+            return o == "-h" || o == "--help" || o == "--help-all" || o == "-v" ||
+                   o == "--version";
+        });
+        if (!sans_fenetre) {
+            std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(),
+                       stderr);
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
     brenvale::shell::Installe_Traductions_Qt(application);

@@ -69,6 +69,15 @@ private slots:
         QCOMPARE(programme.exitCode(), 1);
         const QString erreurs = QString::fromLocal8Bit(programme.readAllStandardError());
         QVERIFY2(erreurs.contains(QStringLiteral("aucun affichage disponible")), qPrintable(erreurs));
+
+        // The version needs no window.
+        QProcess version;
+        version.setProcessEnvironment(environnement);
+        version.start(QStringLiteral(BRENVALE_PROGRAMME), {QStringLiteral("--version")});
+        QVERIFY(version.waitForFinished(30000));
+        QCOMPARE(version.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(version.readAllStandardOutput())
+                    .contains(QStringLiteral(BRENVALE_VERSION)));
     }
 
     // The open dialog in Qt's own widgets (the offscreen platform has no native one) speaks French
