@@ -7,7 +7,7 @@
 #include "cli/convertisseur.h"
 #include "features/controle.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/relecture.h"
 #include "import/texte_affichable.h"
 

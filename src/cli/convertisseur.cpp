@@ -1,26 +1,18 @@
 #include "cli/convertisseur.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <locale>
-#include <new>
 #include <sstream>
-#include <system_error>
 #include <string_view>
 
+#include "base/messagerie.h"
+#include "conversion/conversion.h"
 #include "cli/controle_cli.h"
-#include "iges/ecriture_iges.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
-#include "import/relecture.h"
 #include "import/texte_affichable.h"
 
 namespace brenvale {
@@ -49,13 +41,15 @@ constexpr std::string_view Usage =
     "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
 
 // Log lines to standard output; message boxes become lines on standard error, so that a file full
-// of faulty points never waits for anybody.
+// of faulty points never waits for anybody. A failure's line is left to the report: the converter
+// prints its cause once, on standard error.
 class Messagerie_Console final : public Messagerie {
 public:
     Messagerie_Console(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
     void Ajoute_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
     void Message_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
     void Boite_Message(std::string_view texte) override { erreurs_ << Texte_Affichable(texte) << '\n'; }
+    void Ajoute_Erreur(std::string_view) override {}
 
 private:
     std::ostream& sortie_;
@@ -115,51 +109,6 @@ int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs
     return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
 
-// Why the input could not be read, in French, with the system's own text where it gives one.
-// Nothing here blocks: the path is examined with stat, and only a regular file is opened, without
-// waiting (O_NONBLOCK).
-std::string Cause_Entree(const std::string& chemin)
-{
-    const auto raison = [](int erreur) { return std::generic_category().message(erreur); };
-    struct stat etat {};
-    if (::stat(chemin.c_str(), &etat) != 0) {
-        const int erreur = errno;
-        if (erreur == ENOENT) {
-            return "fichier introuvable";
-        }
-        if (erreur == EACCES) {
-            return "accès refusé (" + raison(erreur) + ")";
-        }
-        return "fichier illisible (" + raison(erreur) + ")";
-    }
-    if (S_ISDIR(etat.st_mode)) {
-        return "c'est un dossier, pas un fichier";
-    }
-    if (!S_ISREG(etat.st_mode)) {
-        const char* genre = S_ISFIFO(etat.st_mode)   ? "un tube nommé (FIFO)"
-                            : S_ISCHR(etat.st_mode)  ? "un périphérique (mode caractère)"
-                            : S_ISBLK(etat.st_mode)  ? "un périphérique (mode bloc)"
-                            : S_ISSOCK(etat.st_mode) ? "une socket"
-                                                     : "un fichier spécial";
-        return std::string("ce n'est pas un fichier ordinaire mais ") + genre;
-    }
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int erreur = errno;
-        if (erreur == EACCES || erreur == EPERM) {
-            return "lecture refusée (" + raison(erreur) + ")";
-        }
-        return "fichier illisible (" + raison(erreur) + ")";
-    }
-    char octet = 0;
-    const ssize_t lus = ::read(fd, &octet, 1);
-    const int erreur = errno;
-    ::close(fd);
-    if (lus < 0) {
-        return "fichier illisible (" + raison(erreur) + ")";
-    }
-    return "fichier illisible";
-}
 
 }  // namespace
 
@@ -251,21 +200,10 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
     Defaut_Familles(table);
 
     messages.Ajoute_Log("Relecture : " + entree);
-    Bilan_Relecture bilan;
-    std::string cause;
-    try {
-        if (Relecture_Feature(entree, bibliotheque, table, messages, bilan) != 0) {
-            cause = Cause_Entree(entree);
-        }
-    } catch (const std::bad_alloc&) {
-        cause = "mémoire insuffisante pour lire le fichier";
-    } catch (const std::exception& e) {
-        cause = e.what();
-    }
-    if (!cause.empty()) {
+    const Compte_Rendu_Conversion lecture = Lit_Bibliotheque(entree, bibliotheque, table, messages);
+    if (!lecture.Reussie()) {
         erreurs << "ATTENTION ERREUR\n"
-                << "brenvale-convert : " << Texte_Affichable(entree) << " : "
-                << Texte_Affichable(cause) << '\n';
+                << "brenvale-convert : " << Texte_Affichable(lecture.Cause) << '\n';
         return Conversion_Entree_Illisible;
     }
     sortie << "Fin de Relecture : " << bibliotheque.Nb_Lus << " Feature(s) trouvé(s)\n";
@@ -279,21 +217,25 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
            << bibliotheque.Nb_Oblongs << " Oblong(s), " << bibliotheque.Nb_Rectangles
            << " Rectangle(s)\n";
     if (simulation) {
-        return Statut_Final(Conversion_Reussie, bilan, erreurs);
+        return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
     }
 
+    const Format_Sortie format = Format_Sortie::IGES;
     const std::string destination =
-        chemins.size() == 2 ? chemins[1]
-                            : std::filesystem::path(entree).replace_extension(".igs").string();
+        chemins.size() == 2
+            ? chemins[1]
+            : std::filesystem::path(entree)
+                  .replace_extension(std::string(Ecrivain_De(format).Extension))
+                  .string();
     messages.Ajoute_Log("Ecriture : " + destination);
-    const Compte_Rendu_Ecriture compte_rendu =
-        Ecriture_IGES(destination, bibliotheque, messages, Reglages_Depuis(environnement));
-    if (!compte_rendu.Reussi) {
+    const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
+        destination, bibliotheque, messages, Reglages_Depuis(environnement), format);
+    if (!ecriture.Reussie()) {
         erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
-                << compte_rendu.Cause << '\n';
-        return Statut_Final(Conversion_Sortie_Echouee, bilan, erreurs);
+                << ecriture.Cause << '\n';
+        return Statut_Final(Conversion_Sortie_Echouee, lecture.Bilan, erreurs);
     }
-    return Statut_Final(Conversion_Reussie, bilan, erreurs);
+    return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
 }
 
 }  // namespace brenvale

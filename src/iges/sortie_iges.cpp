@@ -1,6 +1,7 @@
 #include "iges/sortie_iges.h"
 
 #include "iges/entites.h"
+#include "iges/numerotation_de.h"
 
 namespace brenvale {
 
@@ -42,7 +43,7 @@ std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)
                      limite_);
     p_.Vide_Si_Plein();
     d_.Vide_Si_Plein();
-    return compteur_d_ - 2;
+    return compteur_d_ - Enregistrements_DE_Par_Entite;
 }
 
 std::int32_t Sortie_IGES::Arc(const Point3D& centre, const Point3D& debut, const Point3D& fin,

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 
 namespace brenvale {
 

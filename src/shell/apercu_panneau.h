@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "apercu_scene.h"
+#include "conversion/apercu_scene.h"
 #include "features/controle.h"
 #include "import/bibliotheque.h"
 

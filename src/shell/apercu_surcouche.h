@@ -5,7 +5,7 @@
 #include <QColor>
 #include <vector>
 
-#include "apercu_scene.h"
+#include "conversion/apercu_scene.h"
 
 class QPainter;
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "features/controle.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/profil_ini.h"
 #include "import/relecture.h"
 #include "support/enregistreur.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "generateur.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "iges/fichier_sortie.h"
 #include "import/relecture.h"
 #include "support/iges_structure.h"

@@ -237,7 +237,7 @@ TEST_P(Dir_Parallele_A_Nor, EchecNommeOuFichierSain)
     } else {
         EXPECT_EQ(r.statut, 3);
         EXPECT_NE(r.erreurs.find("FEAT2 (TYPE2) « fautif »"), std::string::npos) << r.erreurs;
-        EXPECT_NE(r.sortie.find("ERREUR Ecriture IGES : "), std::string::npos) << r.sortie;
+        EXPECT_EQ(r.sortie.find("ERREUR Ecriture IGES"), std::string::npos) << r.sortie;
         EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
     }
     EXPECT_FALSE(fs::exists(igs.string() + "~P") || fs::exists(igs.string() + "~D") ||

@@ -175,7 +175,8 @@ TEST_P(Faute_De_Sortie, AncienIntactOuNouveauCompletRienDAutre)
                   std::string::npos)
             << erreurs;
         EXPECT_NE(erreurs.find(cas.raison), std::string::npos) << erreurs;
-        EXPECT_NE(journal.find("ERREUR Ecriture IGES : "), std::string::npos) << journal;
+        // Printed once: the log on standard output does not repeat the cause.
+        EXPECT_EQ(journal.find("ERREUR Ecriture IGES"), std::string::npos) << journal;
     }
     if (cas.verifie) {
         cas.verifie(*this, sortie);
@@ -589,7 +590,9 @@ TEST_F(Sorties, MemoireEpuisee)
                 << r.erreurs;
         }
         if (r.statut == 3) {
-            EXPECT_NE(r.sortie.find("ERREUR Ecriture IGES : "), std::string::npos);
+            EXPECT_NE(r.erreurs.find("brenvale-convert : échec de l'écriture de "),
+                      std::string::npos)
+                << r.erreurs;
         }
         EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
     }

@@ -9,7 +9,7 @@
 #include "apercu.h"
 #include "apercu_panneau.h"
 #include "doubles.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/relecture.h"
 
 using namespace brenvale;

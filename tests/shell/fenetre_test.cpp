@@ -279,6 +279,8 @@ private slots:
         QCOMPARE(lignes.value(0), "Ecriture : " + sortie);
         QVERIFY2(lignes.last().startsWith(QStringLiteral("ERREUR Ecriture IGES : ")),
                  qPrintable(lignes.join('\n')));
+        // The report is not dropped: the save stops the user with the same cause.
+        QCOMPARE(dialogues.messages, QStringList{lignes.last()});
         QVERIFY(!QFileInfo::exists(sortie));
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
     }

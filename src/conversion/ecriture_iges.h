@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "iges/reglages.h"
+#include "conversion/reglages.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 
 namespace brenvale {
 
@@ -21,9 +21,9 @@ struct Compte_Rendu_Ecriture {
 // circular feature, every oblong and every rectangle, each group followed by its log line
 // ("Ecriture IGES 3 Circulaire(s)"). The file is assembled in a temporary file of this run beside
 // its final name, synced, and renamed over it only when complete (see Cible_Sortie): a failure
-// leaves the earlier file as it was, removes every temporary file of this run, logs
-// "ERREUR Ecriture IGES : " and the cause, and returns that cause. Running out of memory is such
-// a failure.
+// leaves the earlier file as it was, removes every temporary file of this run, gives
+// "ERREUR Ecriture IGES : " and the cause to Ajoute_Erreur, and returns that cause. Running out of
+// memory is such a failure.
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages);
 

@@ -1,4 +1,4 @@
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
 #include <filesystem>
 #include <new>
@@ -137,7 +137,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         const std::string feature = suivi.Description();
         cause = feature.empty() ? std::string(e.what()) : feature + " : " + e.what();
     }
-    messages.Ajoute_Log("ERREUR Ecriture IGES : " + cause);
+    messages.Ajoute_Erreur("ERREUR Ecriture IGES : " + cause);
     compte_rendu.Cause = cause;
     return compte_rendu;
 }
