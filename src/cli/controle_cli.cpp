@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messagerie.h"
 #include "cli/convertisseur.h"
 #include "features/controle.h"
 #include "import/bibliotheque.h"
-#include "base/messagerie.h"
 #include "import/relecture.h"
 #include "import/texte_affichable.h"
 

@@ -150,14 +150,16 @@ std::vector<Probleme_Feature> Controle_Circulaire(const Feature_Circulaire& f)
     // The hole wall rises from the bottom to where the mouth begins, H - d.
     if (Nul(h - d)) {
         if (d == 0.0) {
-            liste.Ajoute(Sorte_Probleme::Profondeur_Nulle, "HAUTEUR nulle : paroi de hauteur nulle");
+            liste.Ajoute(Sorte_Probleme::Profondeur_Nulle,
+                         "HAUTEUR nulle : paroi de hauteur nulle");
         } else {
             liste.Ajoute(Sorte_Probleme::Paroi_Trou_Nulle,
                          arrondie ? "RAYON_LAMAGE égal à HAUTEUR : paroi du trou de hauteur nulle"
                                   : "PROF_LAMAGE égale à HAUTEUR : paroi du trou de hauteur nulle");
         }
     }
-    // A rounded or countersunk mouth turns its generatrix about the axis from the bottom to the top.
+    // A rounded or countersunk mouth turns its generatrix about the axis from the bottom to the
+    // top.
     if ((arrondie || fraisure) && Nul(h)) {
         liste.Ajoute(Sorte_Probleme::Profondeur_Nulle,
                      "HAUTEUR nulle : axe de l'embouchure de longueur nulle, surface de "
@@ -256,8 +258,7 @@ std::vector<Controle_Feature> Controle_Bibliotheque(const Bibliotheque_Feature& 
     };
     parcourt(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, Sorte_Feature::Circulaire,
              Controle_Circulaire);
-    parcourt(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Sorte_Feature::Oblong,
-             Controle_Oblong);
+    parcourt(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Sorte_Feature::Oblong, Controle_Oblong);
     parcourt(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Sorte_Feature::Rectangle,
              Controle_Rectangle);
     return controles;

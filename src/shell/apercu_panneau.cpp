@@ -127,8 +127,8 @@ std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliothe
                 ligne.sorte = QStringLiteral("perçage");
                 ligne.famille = Famille_Du_Libelle(f.Libelle);
                 ligne.dimensions = Dimensions_Trou(f);
-                const double r = std::max({f.Rayon, f.Rayon + std::max(0.0, f.Rayon_Lamage),
-                                           f.Diametre_Lamage / 2});
+                const double r = std::max(
+                    {f.Rayon, f.Rayon + std::max(0.0, f.Rayon_Lamage), f.Diametre_Lamage / 2});
                 Sphere(ligne, f, r, r, f.Hauteur);
                 break;
             }
@@ -136,8 +136,9 @@ std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliothe
                 const Feature_Oblong& f = bibliotheque.Oblongs[i];
                 ligne.sorte = QStringLiteral("oblong");
                 ligne.famille = Famille_Du_Libelle(f.Libelle);
-                ligne.dimensions = QStringLiteral("%1 × %2 × %3")
-                                       .arg(Nombre(f.Longueur), Nombre(f.Largeur), Nombre(f.Hauteur));
+                ligne.dimensions =
+                    QStringLiteral("%1 × %2 × %3")
+                        .arg(Nombre(f.Longueur), Nombre(f.Largeur), Nombre(f.Hauteur));
                 Sphere(ligne, f, f.Longueur / 2, f.Largeur / 2, f.Hauteur);
                 break;
             }
@@ -212,14 +213,18 @@ QVariant Modele_Features::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const titres[] = {"Section", "Nom", "Sorte", "Famille", "Dimensions",
-                                         "Problèmes"};
+    static const char* const titres[] = {"Section", "Nom",        "Sorte",
+                                         "Famille", "Dimensions", "Problèmes"};
     return section >= 0 && section < Nb_Colonnes ? QString::fromUtf8(titres[section]) : QVariant();
 }
 
 Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
-    : QWidget(parent), vue_(vue), table_(new QTableView(this)), modele_(new Modele_Features(this)),
-      legende_(new QLabel(this)), resume_(new QLabel(this))
+    : QWidget(parent),
+      vue_(vue),
+      table_(new QTableView(this)),
+      modele_(new Modele_Features(this)),
+      legende_(new QLabel(this)),
+      resume_(new QLabel(this))
 {
     setObjectName(QStringLiteral("panneauFeatures"));
     table_->setObjectName(QStringLiteral("tableFeatures"));
@@ -307,11 +312,10 @@ void Panneau_Features::Montre(const Bibliotheque_Feature& bibliotheque)
     if (total <= 2000) {
         table_->resizeColumnsToContents();
     }
-    resume_->setText(nb_a_verifier_ > 0
-                         ? QStringLiteral("%1 feature(s), dont %2 à vérifier")
-                               .arg(total)
-                               .arg(nb_a_verifier_)
-                         : QStringLiteral("%1 feature(s), aucune à vérifier").arg(total));
+    resume_->setText(
+        nb_a_verifier_ > 0
+            ? QStringLiteral("%1 feature(s), dont %2 à vérifier").arg(total).arg(nb_a_verifier_)
+            : QStringLiteral("%1 feature(s), aucune à vérifier").arg(total));
     Met_A_Jour_Surcouches();
 }
 

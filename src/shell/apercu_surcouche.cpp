@@ -36,11 +36,15 @@ void Dessine_Surcouche(QPainter& peintre, const Camera_Apercu& camera,
     const auto a = camera.Application();
     const double largeur = camera.Largeur();
     const double hauteur = camera.Hauteur();
-    const auto x_de = [&a](double x, double y, double z) { return a[0] * x + a[1] * y + a[2] * z + a[3]; };
-    const auto y_de = [&a](double x, double y, double z) { return a[4] * x + a[5] * y + a[6] * z + a[7]; };
+    const auto x_de = [&a](double x, double y, double z) {
+        return a[0] * x + a[1] * y + a[2] * z + a[3];
+    };
+    const auto y_de = [&a](double x, double y, double z) {
+        return a[4] * x + a[5] * y + a[6] * z + a[7];
+    };
     const auto hors_champ = [&](double x0, double y0, double x1, double y1) {
-        return std::max(x0, x1) < -2 || std::min(x0, x1) > largeur + 2 ||
-               std::max(y0, y1) < -2 || std::min(y0, y1) > hauteur + 2;
+        return std::max(x0, x1) < -2 || std::min(x0, x1) > largeur + 2 || std::max(y0, y1) < -2 ||
+               std::min(y0, y1) > hauteur + 2;
     };
     std::vector<QLineF> traits;
     for (const auto& g : surcouche.groupes) {
@@ -63,10 +67,11 @@ void Dessine_Surcouche(QPainter& peintre, const Camera_Apercu& camera,
                 continue;
             }
             // Chords straying at most half a pixel from the arc: r (1 - cos(π/n)) <= 1/2.
-            const double par_tour = std::clamp(std::ceil(std::numbers::pi * std::sqrt(rayon)), 4.0, 128.0);
+            const double par_tour =
+                std::clamp(std::ceil(std::numbers::pi * std::sqrt(rayon)), 4.0, 128.0);
             const double balayage = arc.balayage;
-            const int n = std::max(1, static_cast<int>(std::ceil(par_tour * balayage /
-                                                                 (2 * std::numbers::pi))));
+            const int n = std::max(
+                1, static_cast<int>(std::ceil(par_tour * balayage / (2 * std::numbers::pi))));
             double px = cx + ux, py = cy + uy;
             for (int i = 1; i <= n; ++i) {
                 const double t = balayage * i / n;

@@ -8,8 +8,8 @@
 
 #include "apercu.h"
 #include "apercu_panneau.h"
-#include "doubles.h"
 #include "base/messagerie.h"
+#include "doubles.h"
 #include "import/relecture.h"
 
 using namespace brenvale;
@@ -48,10 +48,10 @@ int Pixels_De(const QImage& image, const QColor& couleur)
             const QColor c = image.pixelColor(x, y);
             // Antialiased edges blend with the background: the core of the line is exact.
             n += std::abs(c.red() - couleur.red()) + std::abs(c.green() - couleur.green()) +
-                         std::abs(c.blue() - couleur.blue()) <=
-                     6
-                 ? 1
-                 : 0;
+                             std::abs(c.blue() - couleur.blue()) <=
+                         6
+                     ? 1
+                     : 0;
         }
     }
     return n;

@@ -68,7 +68,8 @@ private slots:
         QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
         QCOMPARE(programme.exitCode(), 1);
         const QString erreurs = QString::fromLocal8Bit(programme.readAllStandardError());
-        QVERIFY2(erreurs.contains(QStringLiteral("aucun affichage disponible")), qPrintable(erreurs));
+        QVERIFY2(erreurs.contains(QStringLiteral("aucun affichage disponible")),
+                 qPrintable(erreurs));
 
         // The version needs no window.
         QProcess version;
@@ -86,7 +87,8 @@ private slots:
     {
         QTranslator* traducteur = brenvale::shell::Installe_Traductions_Qt(*qApp);
         QVERIFY2(traducteur != nullptr, "qtbase_fr introuvable (paquet qt6-translations-l10n)");
-        QFileDialog dialogue(nullptr, QString(), QString(), QStringLiteral("Fichier FEATURE (*.feat)"));
+        QFileDialog dialogue(nullptr, QString(), QString(),
+                             QStringLiteral("Fichier FEATURE (*.feat)"));
         dialogue.setOption(QFileDialog::DontUseNativeDialog);
         dialogue.setAcceptMode(QFileDialog::AcceptOpen);
         auto* regarder = dialogue.findChild<QLabel*>(QStringLiteral("lookInLabel"));
