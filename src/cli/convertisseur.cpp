@@ -12,6 +12,7 @@
 #include "base/messagerie.h"
 #include "conversion/conversion.h"
 #include "brenvale_version.h"
+#include "cli/controle_cli.h"
 #include "import/bibliotheque.h"
 #include "import/texte_affichable.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage : brenvale-convert [--dry-run] [--groupes] ENTREE.feat [SORTIE.igs]\n"
+    "        brenvale-convert --check ENTREE.feat\n"
     "\n"
     "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs (par défaut, ENTREE\n"
     "avec l'extension .igs). Les lignes du journal vont sur la sortie standard, les messages\n"
@@ -28,6 +30,8 @@ constexpr std::string_view Usage =
     "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
     "  --groupes   ajoute un groupe nommé par feature, pour que les logiciels de CAO\n"
     "              (FreeCAD, Open CASCADE) montrent un objet coloré par feature\n"
+    "  --check     contrôle le fichier sans rien écrire : une ligne par problème (section,\n"
+    "              NOM, problème) sur la sortie standard ; code 4 s'il y en a, 0 sinon\n"
     "  --help      affiche cette aide\n"
     "  --version   affiche la version\n"
     "\n"
@@ -35,7 +39,8 @@ constexpr std::string_view Usage =
     "3 échec de l'écriture (le fichier de sortie précédent reste intact), 4 fichier écrit mais\n"
     "relecture imparfaite (point illisible lu comme 0;0;0, feature ignorée, type de feature non\n"
     "traité : chacun a sa ligne au journal, et un bilan d'une ligne termine la sortie d'erreur) ;\n"
-    "avec --dry-run, 4 dès que la relecture rencontre l'un de ces problèmes.\n"
+    "avec --dry-run, 4 dès que la relecture rencontre l'un de ces problèmes ; avec --check, 4\n"
+    "dès qu'un problème est trouvé.\n"
     "Environnement : LC_ALL, LC_NUMERIC ou LANG donnent le séparateur décimal des notes ;\n"
     "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
 
@@ -164,6 +169,7 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
 {
     bool simulation = false;
     Options_Ecriture options;
+    bool controle = false;
     bool fin_options = false;
     std::vector<std::string> chemins;
     for (const auto& argument : arguments) {
@@ -180,6 +186,8 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
             simulation = true;
         } else if (!fin_options && argument == "--groupes") {
             options.Groupes = true;
+        } else if (!fin_options && argument == "--check") {
+            controle = true;
         } else if (!fin_options && argument.size() > 1 && argument[0] == '-') {
             erreurs << "brenvale-convert : option inconnue « " << argument << " »\n\n" << Usage;
             return Conversion_Usage;
@@ -187,9 +195,13 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
             chemins.push_back(argument);
         }
     }
-    if (chemins.empty() || chemins.size() > 2 || (simulation && chemins.size() > 1)) {
+    if (chemins.empty() || chemins.size() > 2 || ((simulation || controle) && chemins.size() > 1) ||
+        (simulation && controle)) {
         erreurs << Usage;
         return Conversion_Usage;
+    }
+    if (controle) {
+        return Controle_Fichier(chemins[0], sortie, erreurs);
     }
 
     Messagerie_Console messages(sortie, erreurs);

@@ -20,6 +20,8 @@ enum Statut_Conversion : int {
     // The file was written (or, with --dry-run, read) but the reading met problems: an
     // unreadable point, an ignored feature, an unhandled feature type.
     Conversion_Relecture_Imparfaite = 4,
+    // --check found a problem in the file (the same status: the plate needs a look).
+    Conversion_Controle_Problemes = 4,
 };
 
 // What the converter takes from its environment, gathered by main() so that tests can set it.

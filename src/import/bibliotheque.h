@@ -19,6 +19,9 @@ struct Feature_Commune {
     Point3D Axe_X;
     Point3D Axe_Y;
     Point3D Axe_Z;
+    // What the reading met in this feature's section (an unreadable point read as 0;0;0, a
+    // direction made perpendicular, ...), one French text each, as the log showed it.
+    std::vector<std::string> Constats_Lecture;
 };
 
 struct Feature_Circulaire : Feature_Commune {

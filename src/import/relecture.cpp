@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "import/constats_lecture.h"
 #include "import/nombre_texte.h"
 
 namespace brenvale {
@@ -232,7 +233,9 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         largeur = 2.0 * rayon;
     }
 
-    Repere3D repere = Lit_Repere(profil, section, messages, bilan);
+    // The findings of the frame stay with the feature, for the check before CAM.
+    Messagerie_Constats constats(messages, section);
+    Repere3D repere = Lit_Repere(profil, section, constats, bilan);
     repere.Axe_X = Normalise(repere.Axe_X);
     repere.Axe_Y = Normalise(repere.Axe_Y);
     repere.Axe_Z = Normalise(repere.Axe_Z);
@@ -251,6 +254,7 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         commune.Axe_X = repere.Axe_X;
         commune.Axe_Y = repere.Axe_Y;
         commune.Axe_Z = repere.Axe_Z;
+        commune.Constats_Lecture = constats.Prend();
     };
 
     if (diametre > 0.0) {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QToolBar>
 
+#include "apercu_panneau.h"
+
 namespace brenvale::shell {
 
 Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window)
@@ -33,12 +35,14 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
     commande("actFace", QStringLiteral("Face"), QKeySequence(Qt::Key_2), &Vue_Apercu::Vue_Face);
     commande("actIsometrique", QStringLiteral("Isométrique"), QKeySequence(Qt::Key_3),
              &Vue_Apercu::Vue_Isometrique);
-    resize(900, 650);
+    panneau_ = Ajoute_Panneau_Features(*this, vue_);
+    resize(1250, 650);
 }
 
 void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
 {
     vue_->Montre(Construit_Scene(bibliotheque));
+    panneau_->Montre(bibliotheque);
     const QString fichier =
         bibliotheque.Chemin.empty()
             ? QString()

@@ -9,6 +9,8 @@
 
 namespace brenvale::shell {
 
+class Panneau_Features;
+
 // The non-modal preview window: the drawing under a toolbar of framing commands.
 class Fenetre_Apercu : public QMainWindow {
     Q_OBJECT
@@ -21,9 +23,12 @@ public:
     void Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque);
 
     Vue_Apercu* vue() const { return vue_; }
+    // The list of features beside the drawing.
+    Panneau_Features* panneau() const { return panneau_; }
 
 private:
     Vue_Apercu* vue_ = nullptr;
+    Panneau_Features* panneau_ = nullptr;
 };
 
 }  // namespace brenvale::shell

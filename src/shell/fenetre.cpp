@@ -18,6 +18,7 @@
 #include <string>
 
 #include "conversion/conversion.h"
+#include "features/controle.h"
 #include "texte.h"
 
 namespace brenvale::shell {
@@ -126,11 +127,15 @@ void Feat_Frm::Cree_Menus()
     };
     QMenu* mnuFichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
     mnuFichier->setObjectName(QStringLiteral("mnuFichier"));
+    // The usual shortcuts of desktop programs, beside the menus' access keys.
     action(mnuFichier, "mnuImport", QStringLiteral("&Ouvrir Fichier Import"),
-           &Feat_Frm::mnuImport_Click);
-    action(mnuFichier, "mnuIges", QStringLiteral("Sortie &IGES"), &Feat_Frm::mnuIges_Click);
+           &Feat_Frm::mnuImport_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    action(mnuFichier, "mnuIges", QStringLiteral("Sortie &IGES"), &Feat_Frm::mnuIges_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuFichier->addSeparator()->setObjectName(QStringLiteral("separateur3"));
-    action(mnuFichier, "mnuQuiter", QStringLiteral("&Quitter"), &Feat_Frm::mnuQuiter_Click);
+    action(mnuFichier, "mnuQuiter", QStringLiteral("&Quitter"), &Feat_Frm::mnuQuiter_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* mnuOptions = menuBar()->addMenu(QStringLiteral("O&ptions"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
@@ -207,6 +212,11 @@ void Feat_Frm::Relecture(const QString& chemin)
     }
     MessageLOG_->Ajoute_Log(
         QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_.Nb_Lus));
+    const std::int32_t a_verifier = Nb_Features_A_Verifier(Controle_Bibliotheque(bibliotheque_));
+    if (a_verifier > 0) {
+        MessageLOG_->Ajoute_Log(
+            QStringLiteral("Contrôle : %1 feature(s) à vérifier, voir Aperçu 3D").arg(a_verifier));
+    }
     // An open preview follows the library it was opened on.
     if (!apercu_.isNull()) {
         apercu_->Montre_Bibliotheque(bibliotheque_);

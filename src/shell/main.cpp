@@ -3,16 +3,36 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "brenvale_version.h"
+#include "demarrage.h"
 #include "dialogues.h"
 #include "fenetre.h"
 #include "icones.h"
 
 int main(int argc, char** argv)
 {
+    // Without a display Qt would abort with a message in English about its platform plugin. The
+    // help and the version need no window: they run on the offscreen platform.
+    if (!brenvale::shell::Affichage_Disponible()) {
+        const std::vector<std::string_view> options(argv + 1, argv + argc);
+        const bool sans_fenetre = std::any_of(options.begin(), options.end(), [](auto o) {
+            return o == "-h" || o == "--help" || o == "--help-all" || o == "-v" ||
+                   o == "--version";
+        });
+        if (!sans_fenetre) {
+            std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(),
+                       stderr);
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
+    brenvale::shell::Installe_Traductions_Qt(application);
     QApplication::setApplicationName(QStringLiteral("Brenvale"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.brenvale.Brenvale"));

@@ -138,6 +138,9 @@ void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
     nb_traits_ = 0;
     if (!scene_.Vide()) {
         Dessine_Groupes(peintre, rapide);
+        for (const auto& surcouche : surcouches_) {
+            Dessine_Surcouche(peintre, camera_, surcouche, rapide);
+        }
         Dessine_Triedre(peintre);
     }
     Dessine_Textes(peintre);
@@ -317,6 +320,12 @@ void Vue_Apercu::Dessine_Textes(QPainter& peintre)
     }
 }
 
+void Vue_Apercu::Surcouches(std::vector<Surcouche_Apercu> surcouches)
+{
+    surcouches_ = std::move(surcouches);
+    update();
+}
+
 void Vue_Apercu::Mouvement()
 {
     en_mouvement_ = true;
@@ -329,6 +338,7 @@ void Vue_Apercu::mousePressEvent(QMouseEvent* evenement)
     if (bouton_ == Qt::NoButton) {
         bouton_ = evenement->button();
         derniere_position_ = evenement->position();
+        position_appui_ = evenement->position();
     }
     evenement->accept();
 }
@@ -351,6 +361,10 @@ void Vue_Apercu::mouseMoveEvent(QMouseEvent* evenement)
 void Vue_Apercu::mouseReleaseEvent(QMouseEvent* evenement)
 {
     if (evenement->button() == bouton_) {
+        const QPointF ecart = evenement->position() - position_appui_;
+        if (bouton_ == Qt::LeftButton && ecart.manhattanLength() < 4) {
+            emit Clic(evenement->position());
+        }
         bouton_ = Qt::NoButton;
         en_mouvement_ = false;
         fin_mouvement_.stop();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apercu_camera.h"
+#include "apercu_surcouche.h"
 #include "conversion/apercu_scene.h"
 #include "palette_apercu.h"
 
@@ -51,6 +52,14 @@ public:
     // Lines sent to the painter by the last drawing (markers aside), to weigh its cost.
     qsizetype Nb_Traits() const { return nb_traits_; }
 
+    // Pieces drawn over the scene, in order (the check's faulty features, the selection).
+    void Surcouches(std::vector<Surcouche_Apercu> surcouches);
+    const std::vector<Surcouche_Apercu>& surcouches() const { return surcouches_; }
+
+signals:
+    // A left click that did not turn the view: press and release within a few pixels.
+    void Clic(QPointF position);
+
 protected:
     void paintEvent(QPaintEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
@@ -88,6 +97,8 @@ private:
     std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
     QImage image_;                           // where frames without antialiasing are traced
     qsizetype nb_traits_ = 0;
+    std::vector<Surcouche_Apercu> surcouches_;
+    QPointF position_appui_;
 };
 
 }  // namespace brenvale::shell

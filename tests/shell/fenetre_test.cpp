@@ -135,7 +135,8 @@ private slots:
         QTest::newRow("repere incline redresse")
             << "plaque.feat" << incline << Arbre_Trois
             << QStringList{"Relecture : %1", "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
-                           "Fin de Relecture : 3 Feature(s) trouvé(s)"};
+                           "Fin de Relecture : 3 Feature(s) trouvé(s)",
+                           "Contrôle : 1 feature(s) à vérifier, voir Aperçu 3D"};
         QByteArray hors_limites = Feature_Trois();
         hors_limites.replace("HAUTEUR=20", "HAUTEUR=1e12");
         QTest::newRow("valeur hors limites")
@@ -193,7 +194,8 @@ private slots:
         QCOMPARE(fenetre.journal()->lignes(),
                  (QStringList{"Relecture : " + chemin,
                               "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
-                              "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
+                              "Fin de Relecture : 3 Feature(s) trouvé(s)",
+                              "Contrôle : 1 feature(s) à vérifier, voir Aperçu 3D"}));
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
     }
 

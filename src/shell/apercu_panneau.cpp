@@ -1,0 +1,397 @@
+#include "apercu_panneau.h"
+
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "apercu.h"
+#include "texte.h"
+
+namespace brenvale::shell {
+
+namespace {
+
+QString Nombre(double valeur)
+{
+    // The window speaks French whatever the system's language: a decimal comma.
+    return QLocale(QLocale::French, QLocale::France).toString(valeur, 'g', 6);
+}
+
+QString Famille_Du_Libelle(const std::string& libelle)
+{
+    const auto debut = libelle.find(" (");
+    if (debut == std::string::npos || libelle.size() < debut + 3 || libelle.back() != ')') {
+        return {};
+    }
+    return Texte_Affichable(libelle.substr(debut + 2, libelle.size() - debut - 3));
+}
+
+QString Dimensions_Trou(const Feature_Circulaire& f)
+{
+    QString texte = QStringLiteral("Ø%1 × %2").arg(Nombre(2 * f.Rayon), Nombre(f.Hauteur));
+    if (f.Rayon_Lamage > 0) {
+        texte += QStringLiteral(", arrondi R%1").arg(Nombre(f.Rayon_Lamage));
+    } else if (f.Diametre_Lamage > 2 * f.Rayon) {
+        const bool fraisure = f.Angle_Lamage > 0 && f.Angle_Lamage < 90;
+        texte += QStringLiteral(", %1 Ø%2 × %3")
+                     .arg(fraisure ? QStringLiteral("fraisure") : QStringLiteral("lamage"),
+                          Nombre(f.Diametre_Lamage), Nombre(f.Prof_Lamage));
+    }
+    if (f.Rayon_2 > 0 && f.Rayon_2 < f.Rayon) {
+        texte += QStringLiteral(", fond Ø%1").arg(Nombre(2 * f.Rayon_2));
+    }
+    return texte;
+}
+
+// Centre and radius of a sphere around the feature's outline and wall.
+void Sphere(Ligne_Feature& ligne, const Feature_Commune& f, double demi_l, double demi_w, double h)
+{
+    ligne.centre = Ajoute_Multiple(f.Origine, Normalise(f.Axe_Z), h / 2);
+    ligne.rayon = std::sqrt(demi_l * demi_l + demi_w * demi_w + h * h / 4);
+}
+
+template <class F>
+Bibliotheque_Feature Une_Seule(const F& feature)
+{
+    Bibliotheque_Feature une;
+    if constexpr (std::is_same_v<F, Feature_Circulaire>) {
+        une.Circulaires = {Feature_Circulaire{}, feature};
+        une.Nb_Circulaires = 1;
+    } else if constexpr (std::is_same_v<F, Feature_Oblong>) {
+        une.Oblongs = {Feature_Oblong{}, feature};
+        une.Nb_Oblongs = 1;
+    } else {
+        une.Rectangles = {Feature_Rectangle{}, feature};
+        une.Nb_Rectangles = 1;
+    }
+    return une;
+}
+
+// The pieces of the library's features that `garde` keeps, as the preview draws them.
+template <class Garde>
+std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Garde garde)
+{
+    Bibliotheque_Feature choix;
+    choix.Circulaires.resize(1);
+    choix.Oblongs.resize(1);
+    choix.Rectangles.resize(1);
+    const auto copie = [&garde](const auto& source, std::int16_t nombre, Sorte_Feature sorte,
+                                auto& cible, std::int16_t& nombre_cible) {
+        for (std::int32_t i = 1; i <= nombre; ++i) {
+            if (garde(sorte, i)) {
+                cible.push_back(source[static_cast<std::size_t>(i)]);
+                ++nombre_cible;
+            }
+        }
+    };
+    copie(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, Sorte_Feature::Circulaire,
+          choix.Circulaires, choix.Nb_Circulaires);
+    copie(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Sorte_Feature::Oblong, choix.Oblongs,
+          choix.Nb_Oblongs);
+    copie(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Sorte_Feature::Rectangle,
+          choix.Rectangles, choix.Nb_Rectangles);
+    return Construit_Scene(choix).groupes;
+}
+
+}  // namespace
+
+QColor Couleur_A_Verifier() { return QColor(255, 40, 40); }
+QColor Couleur_Selection() { return QColor(255, 170, 0); }
+
+std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliotheque)
+{
+    const std::vector<Controle_Feature> controles = Controle_Bibliotheque(bibliotheque);
+    std::vector<Ligne_Feature> lignes;
+    lignes.reserve(controles.size());
+    for (const Controle_Feature& c : controles) {
+        Ligne_Feature ligne;
+        ligne.section = Texte_Affichable(c.Section);
+        ligne.nom = Texte_Affichable(c.Nom);
+        ligne.sorte_feature = c.Sorte;
+        ligne.index = c.Index;
+        QStringList problemes;
+        for (const auto& p : c.Problemes) {
+            problemes << Texte_Affichable(p.Texte);
+        }
+        ligne.problemes = problemes.join(QStringLiteral(" ; "));
+        const auto i = static_cast<std::size_t>(c.Index);
+        switch (c.Sorte) {
+            case Sorte_Feature::Circulaire: {
+                const Feature_Circulaire& f = bibliotheque.Circulaires[i];
+                ligne.sorte = QStringLiteral("perçage");
+                ligne.famille = Famille_Du_Libelle(f.Libelle);
+                ligne.dimensions = Dimensions_Trou(f);
+                const double r = std::max(
+                    {f.Rayon, f.Rayon + std::max(0.0, f.Rayon_Lamage), f.Diametre_Lamage / 2});
+                Sphere(ligne, f, r, r, f.Hauteur);
+                break;
+            }
+            case Sorte_Feature::Oblong: {
+                const Feature_Oblong& f = bibliotheque.Oblongs[i];
+                ligne.sorte = QStringLiteral("oblong");
+                ligne.famille = Famille_Du_Libelle(f.Libelle);
+                ligne.dimensions =
+                    QStringLiteral("%1 × %2 × %3")
+                        .arg(Nombre(f.Longueur), Nombre(f.Largeur), Nombre(f.Hauteur));
+                Sphere(ligne, f, f.Longueur / 2, f.Largeur / 2, f.Hauteur);
+                break;
+            }
+            case Sorte_Feature::Rectangle: {
+                const Feature_Rectangle& f = bibliotheque.Rectangles[i];
+                ligne.sorte = QStringLiteral("poche");
+                ligne.famille = Famille_Du_Libelle(f.Libelle);
+                ligne.dimensions = QStringLiteral("%1 × %2 × %3, R%4")
+                                       .arg(Nombre(f.Longueur), Nombre(f.Largeur),
+                                            Nombre(f.Hauteur), Nombre(f.Rayon));
+                Sphere(ligne, f, f.Longueur / 2, f.Largeur / 2, f.Hauteur);
+                break;
+            }
+        }
+        lignes.push_back(std::move(ligne));
+    }
+    return lignes;
+}
+
+void Modele_Features::Remplace(std::vector<Ligne_Feature> lignes)
+{
+    beginResetModel();
+    lignes_ = std::move(lignes);
+    endResetModel();
+}
+
+int Modele_Features::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(lignes_.size());
+}
+
+int Modele_Features::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Nb_Colonnes;
+}
+
+QVariant Modele_Features::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const Ligne_Feature& l = lignes_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::ForegroundRole) {
+        return l.problemes.isEmpty() ? QVariant() : QVariant(QColor(200, 0, 0));
+    }
+    if (role == Qt::ToolTipRole && index.column() == Problemes && !l.problemes.isEmpty()) {
+        return l.problemes;
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case Section:
+            return l.section;
+        case Nom:
+            return l.nom;
+        case Sorte:
+            return l.sorte;
+        case Famille:
+            return l.famille;
+        case Dimensions:
+            return l.dimensions;
+        case Problemes:
+            return l.problemes;
+        default:
+            return {};
+    }
+}
+
+QVariant Modele_Features::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    static const char* const titres[] = {"Section", "Nom",        "Sorte",
+                                         "Famille", "Dimensions", "Problèmes"};
+    return section >= 0 && section < Nb_Colonnes ? QString::fromUtf8(titres[section]) : QVariant();
+}
+
+Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
+    : QWidget(parent),
+      vue_(vue),
+      table_(new QTableView(this)),
+      modele_(new Modele_Features(this)),
+      legende_(new QLabel(this)),
+      resume_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("panneauFeatures"));
+    table_->setObjectName(QStringLiteral("tableFeatures"));
+    table_->setModel(modele_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    // Rows of one height: the view then lays out 32,767 rows without measuring each.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setWordWrap(false);
+
+    resume_->setObjectName(QStringLiteral("resumeFeatures"));
+    legende_->setObjectName(QStringLiteral("legendeApercu"));
+    legende_->setWordWrap(true);
+    const auto carre = [](const QColor& c) {
+        return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
+    };
+    legende_->setText(
+        QStringLiteral("%1 à vérifier (trait épais) &nbsp; %2 sélection &nbsp; %3 perçage &nbsp; "
+                       "%4 oblong, lamage &nbsp; %5 poche &nbsp; %6 fond &nbsp; %7 paroi, "
+                       "embouchure &nbsp; %8 repère")
+            .arg(carre(Couleur_A_Verifier()), carre(Couleur_Selection()), carre(Couleur_Iges(7)),
+                 carre(Couleur_Iges(5)), carre(Couleur_Iges(2)), carre(Couleur_Iges(3)),
+                 carre(Couleur_Iges(4)), carre(Couleur_Iges(5))));
+
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(4, 4, 4, 4);
+    disposition->addWidget(resume_);
+    disposition->addWidget(table_, 1);
+    disposition->addWidget(legende_);
+
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& courant) {
+                Selectionne(courant.isValid() ? courant.row() : -1, cadrer_);
+            });
+    connect(vue_, &Vue_Apercu::Clic, this, [this](QPointF position) {
+        const int ligne = Ligne_Sous(position);
+        if (ligne < 0) {
+            return;
+        }
+        // Picked in the view: the row follows, the view stays where the user put it.
+        cadrer_ = false;
+        table_->selectRow(ligne);
+        table_->scrollTo(modele_->index(ligne, 0));
+        cadrer_ = true;
+    });
+}
+
+void Panneau_Features::Montre(const Bibliotheque_Feature& bibliotheque)
+{
+    bibliotheque_ = bibliotheque;
+    selection_ = -1;
+    choisie_.clear();
+    std::vector<Ligne_Feature> lignes = Lignes_Features(bibliotheque_);
+    std::vector<bool> fautives_c(static_cast<std::size_t>(bibliotheque_.Nb_Circulaires) + 1);
+    std::vector<bool> fautives_o(static_cast<std::size_t>(bibliotheque_.Nb_Oblongs) + 1);
+    std::vector<bool> fautives_r(static_cast<std::size_t>(bibliotheque_.Nb_Rectangles) + 1);
+    nb_a_verifier_ = 0;
+    for (const auto& l : lignes) {
+        if (l.problemes.isEmpty()) {
+            continue;
+        }
+        ++nb_a_verifier_;
+        auto& fautives = l.sorte_feature == Sorte_Feature::Circulaire ? fautives_c
+                         : l.sorte_feature == Sorte_Feature::Oblong   ? fautives_o
+                                                                      : fautives_r;
+        fautives[static_cast<std::size_t>(l.index)] = true;
+    }
+    a_verifier_.clear();
+    if (nb_a_verifier_ > 0) {
+        a_verifier_ = Pieces(bibliotheque_, [&](Sorte_Feature sorte, std::int32_t i) {
+            const auto& fautives = sorte == Sorte_Feature::Circulaire ? fautives_c
+                                   : sorte == Sorte_Feature::Oblong   ? fautives_o
+                                                                      : fautives_r;
+            return fautives[static_cast<std::size_t>(i)];
+        });
+    }
+    const auto total = lignes.size();
+    modele_->Remplace(std::move(lignes));
+    // Measuring every row is quick for a plate of a few thousand features; beyond, the columns
+    // keep their widths and the user drags them.
+    if (total <= 2000) {
+        table_->resizeColumnsToContents();
+    }
+    resume_->setText(
+        nb_a_verifier_ > 0
+            ? QStringLiteral("%1 feature(s), dont %2 à vérifier").arg(total).arg(nb_a_verifier_)
+            : QStringLiteral("%1 feature(s), aucune à vérifier").arg(total));
+    Met_A_Jour_Surcouches();
+}
+
+void Panneau_Features::Selectionne(int ligne, bool cadrer)
+{
+    const auto& lignes = modele_->lignes();
+    if (ligne < 0 || ligne >= static_cast<int>(lignes.size())) {
+        selection_ = -1;
+        choisie_.clear();
+        Met_A_Jour_Surcouches();
+        return;
+    }
+    selection_ = ligne;
+    const Ligne_Feature& l = lignes[static_cast<std::size_t>(ligne)];
+    if (table_->currentIndex().row() != ligne) {
+        const bool ancien = cadrer_;
+        cadrer_ = cadrer;
+        table_->selectRow(ligne);
+        cadrer_ = ancien;
+    }
+    choisie_ = Pieces(bibliotheque_, [&l](Sorte_Feature sorte, std::int32_t i) {
+        return sorte == l.sorte_feature && i == l.index;
+    });
+    if (cadrer && !choisie_.empty()) {
+        vue_->camera().Taille(vue_->width(), vue_->height());
+        // The feature fills about a third of the view, its neighbours around it.
+        vue_->camera().Cadre(choisie_, 0.33);
+    }
+    Met_A_Jour_Surcouches();
+}
+
+int Panneau_Features::Ligne_Sous(QPointF position) const
+{
+    const auto& camera = vue_->camera();
+    const auto a = camera.Application();
+    const double echelle = camera.Echelle();
+    int meilleure = -1;
+    double meilleur_rayon = 0.0;
+    const auto& lignes = modele_->lignes();
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const Point3D& c = lignes[i].centre;
+        const double x = a[0] * c.X + a[1] * c.Y + a[2] * c.Z + a[3];
+        const double y = a[4] * c.X + a[5] * c.Y + a[6] * c.Z + a[7];
+        // A few pixels of slack, so that the smallest features can be hit.
+        const double rayon = lignes[i].rayon * echelle + 4;
+        const double dx = x - position.x(), dy = y - position.y();
+        if (dx * dx + dy * dy <= rayon * rayon && (meilleure < 0 || rayon < meilleur_rayon)) {
+            meilleure = static_cast<int>(i);
+            meilleur_rayon = rayon;
+        }
+    }
+    return meilleure;
+}
+
+void Panneau_Features::Met_A_Jour_Surcouches()
+{
+    std::vector<Surcouche_Apercu> surcouches;
+    if (!a_verifier_.empty()) {
+        surcouches.push_back({a_verifier_, Couleur_A_Verifier(), 2.0});
+    }
+    if (!choisie_.empty()) {
+        surcouches.push_back({choisie_, Couleur_Selection(), 3.0});
+    }
+    vue_->Surcouches(std::move(surcouches));
+}
+
+Panneau_Features* Ajoute_Panneau_Features(QMainWindow& fenetre, Vue_Apercu* vue)
+{
+    auto* dock = new QDockWidget(QStringLiteral("Features"), &fenetre);
+    dock->setObjectName(QStringLiteral("dockFeatures"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto* panneau = new Panneau_Features(vue, dock);
+    dock->setWidget(panneau);
+    fenetre.addDockWidget(Qt::RightDockWidgetArea, dock);
+    fenetre.resizeDocks({dock}, {560}, Qt::Horizontal);
+    return panneau;
+}
+
+}  // namespace brenvale::shell

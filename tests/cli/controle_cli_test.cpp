@@ -1,0 +1,94 @@
+// brenvale-convert --check: one line per problem on standard output, status 4 when there is any,
+// 0 for a sound plate, and nothing written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/convertisseur.h"
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+struct Resultat {
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+};
+
+Resultat Controle(const std::filesystem::path& fichier)
+{
+    std::ostringstream sortie;
+    std::ostringstream erreurs;
+    Resultat r;
+    r.statut = Convertir({"--check", fichier.string()}, {}, sortie, erreurs);
+    r.sortie = sortie.str();
+    r.erreurs = erreurs.str();
+    return r;
+}
+
+// A plate with one feature for each problem the check knows, a sound hole, a feature the reader
+// leaves out and a section of an unhandled type: every one is named, in the file's order.
+TEST(ControleConvertisseur, NamesEveryFaultyFeatureLineByLine)
+{
+    test::Dossier_Temporaire dossier;
+    const auto fichier = dossier / "plaque.feat";
+    std::filesystem::copy_file(test::Donnee("plaque-a-controler.feat"), fichier);
+    const Resultat r = Controle(fichier);
+    EXPECT_EQ(4, r.statut);
+    EXPECT_EQ(
+        "Feature FEAT13 ignorée : valeur numérique hors limites\n"
+        "Type de feature non traitéTYPE9\n"
+        "FEAT2 « T prof 0 » : HAUTEUR nulle : paroi de hauteur nulle\n"
+        "FEAT3 « T arrondi prof 0 » : HAUTEUR nulle : axe de l'embouchure de longueur nulle, "
+        "surface de révolution dégénérée\n"
+        "FEAT4 « T lamage sans prof » : lamage sans profondeur (PROF_LAMAGE nulle) : paroi du "
+        "lamage de hauteur nulle\n"
+        "FEAT5 « T fond nul » : DIAM_2 égal à DIAMETRE : fond annulaire de largeur nulle\n"
+        "FEAT6 « T rayon nul » : DIAMETRE / 2 inférieur à 0,00005 mm : rayon écrit 0, cercle "
+        "dégénéré\n"
+        "FEAT7 « T repere » : la sortie IGES échouera : repère dégénéré : matrice de déterminant "
+        "nul, non inversible\n"
+        "FEAT8 « R carre » : LONGUEUR égale à LARGEUR : segments du contour de longueur nulle\n"
+        "FEAT9 « R court » : LONGUEUR inférieure à LARGEUR : contour qui se recoupe\n"
+        "FEAT10 « P 2R=L » : 2 × RAYON égal à LONGUEUR : segments du contour de longueur nulle\n"
+        "FEAT11 « P R>L/2 » : RAYON supérieur à LONGUEUR / 2 : contour qui se recoupe\n"
+        "FEAT12 « P point » : 3D_ORI illisible, lu comme 0;0;0\n",
+        r.sortie);
+    // The reading's own lines and the summary go to standard error.
+    EXPECT_NE(std::string::npos, r.erreurs.find("Relecture : " + fichier.string() + "\n"));
+    EXPECT_NE(std::string::npos,
+              r.erreurs.find("Contrôle : 11 feature(s) à vérifier sur 12, 2 section(s) non "
+                             "lue(s)\n"));
+    // Nothing is written beside the input.
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                               std::filesystem::directory_iterator()));
+}
+
+TEST(ControleConvertisseur, TheExamplesCheckClean)
+{
+    for (const char* nom : {"bride-percee.feat", "plaque-mixte.feat", "poche-simple.feat"}) {
+        SCOPED_TRACE(nom);
+        const Resultat r = Controle(test::Exemple(nom));
+        EXPECT_EQ(0, r.statut) << r.sortie;
+        EXPECT_EQ("", r.sortie);
+        EXPECT_NE(std::string::npos, r.erreurs.find("Contrôle : 0 feature(s) à vérifier"));
+    }
+}
+
+TEST(ControleConvertisseur, UsageAndMissingFile)
+{
+    std::ostringstream sortie;
+    std::ostringstream erreurs;
+    EXPECT_EQ(1, Convertir({"--check", "a.feat", "b.igs"}, {}, sortie, erreurs));
+    EXPECT_EQ(1, Convertir({"--check", "--dry-run", "a.feat"}, {}, sortie, erreurs));
+    EXPECT_EQ(0, Convertir({"--help"}, {}, sortie, erreurs));
+    EXPECT_NE(std::string::npos, sortie.str().find("--check"));
+    const Resultat r = Controle("/nonexistent/plaque.feat");
+    EXPECT_EQ(2, r.statut);
+    EXPECT_EQ("", r.sortie);
+}
+
+}  // namespace
+}  // namespace brenvale

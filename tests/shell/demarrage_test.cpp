@@ -1,0 +1,159 @@
+// What a user meets first and around the reading: the message without a display, Qt's dialogs in
+// French, the usual shortcuts beside the access keys, and the log line of the check.
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <map>
+#include <string>
+
+#include "brenvale_version.h"
+#include "demarrage.h"
+#include "doubles.h"
+#include "fenetre.h"
+
+using brenvale::shell::Feat_Frm;
+using brenvale::shell::test::Dialogues_Simules;
+using brenvale::shell::test::Ecrit;
+using brenvale::shell::test::Feature_Trois;
+
+class Demarrage_Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void affichage_data()
+    {
+        QTest::addColumn<QStringList>("variables");  // NAME=value
+        QTest::addColumn<bool>("disponible");
+        QTest::newRow("rien") << QStringList{} << false;
+        QTest::newRow("vides") << QStringList{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}
+                               << false;
+        QTest::newRow("X11") << QStringList{"DISPLAY=:0"} << true;
+        QTest::newRow("Wayland") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+        QTest::newRow("plateforme choisie") << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+    }
+
+    void affichage()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(bool, disponible);
+        std::map<std::string, std::string> environnement;
+        for (const QString& v : variables) {
+            const auto egal = v.indexOf(QLatin1Char('='));
+            environnement[v.left(egal).toStdString()] = v.mid(egal + 1).toStdString();
+        }
+        const auto variable = [&environnement](const char* nom) -> const char* {
+            const auto it = environnement.find(nom);
+            return it == environnement.end() ? nullptr : it->second.c_str();
+        };
+        QCOMPARE(brenvale::shell::Affichage_Disponible(variable), disponible);
+    }
+
+    // The real program, started without any display: a French message and status 1, not Qt's
+    // abort.
+    void sans_affichage()
+    {
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environnement.remove(QString::fromLatin1(nom));
+        }
+        QProcess programme;
+        programme.setProcessEnvironment(environnement);
+        programme.start(QStringLiteral(BRENVALE_PROGRAMME), {});
+        QVERIFY(programme.waitForFinished(30000));
+        QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programme.exitCode(), 1);
+        const QString erreurs = QString::fromLocal8Bit(programme.readAllStandardError());
+        QVERIFY2(erreurs.contains(QStringLiteral("aucun affichage disponible")),
+                 qPrintable(erreurs));
+
+        // The version needs no window.
+        QProcess version;
+        version.setProcessEnvironment(environnement);
+        version.start(QStringLiteral(BRENVALE_PROGRAMME), {QStringLiteral("--version")});
+        QVERIFY(version.waitForFinished(30000));
+        QCOMPARE(version.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(version.readAllStandardOutput())
+                    .contains(QStringLiteral(BRENVALE_VERSION)));
+    }
+
+    // The open dialog in Qt's own widgets (the offscreen platform has no native one) speaks French
+    // once Qt's translations are installed, as the program does at start.
+    void dialogue_en_francais()
+    {
+        QTranslator* traducteur = brenvale::shell::Installe_Traductions_Qt(*qApp);
+        QVERIFY2(traducteur != nullptr, "qtbase_fr introuvable (paquet qt6-translations-l10n)");
+        QFileDialog dialogue(nullptr, QString(), QString(),
+                             QStringLiteral("Fichier FEATURE (*.feat)"));
+        dialogue.setOption(QFileDialog::DontUseNativeDialog);
+        dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+        auto* regarder = dialogue.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        QVERIFY(regarder != nullptr);
+        QCOMPARE(regarder->text(), QStringLiteral("Voir dans :"));
+        auto* boutons = dialogue.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QVERIFY(boutons != nullptr);
+        QCOMPARE(boutons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Annuler"));
+        QCoreApplication::removeTranslator(traducteur);
+        delete traducteur;
+    }
+
+    void raccourcis()
+    {
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        const auto action = [&fenetre](const char* nom) {
+            return fenetre.findChild<QAction*>(QString::fromLatin1(nom));
+        };
+        QCOMPARE(action("mnuImport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(action("mnuIges")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(action("mnuQuiter")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        // The access keys stay.
+        QCOMPARE(action("mnuImport")->text(), QStringLiteral("&Ouvrir Fichier Import"));
+        QCOMPARE(action("mnuQuiter")->text(), QStringLiteral("&Quitter"));
+
+        // Ctrl+O in the window runs the open command.
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        QTest::keyClick(&fenetre, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogues.filtres_ouvrir.size(), 1);
+    }
+
+    // After a reading, one more log line when the check finds problems, and none for a sound plate.
+    void ligne_du_controle_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QStringList>("journal");
+        QTest::newRow("saine") << Feature_Trois()
+                               << QStringList{"Relecture : %1",
+                                              "Fin de Relecture : 3 Feature(s) trouvé(s)"};
+        QByteArray fautive = Feature_Trois();
+        fautive.replace("HAUTEUR=20", "HAUTEUR=0").replace("LONGUEUR=40", "LONGUEUR=4");
+        QTest::newRow("deux fautives")
+            << fautive
+            << QStringList{"Relecture : %1", "Fin de Relecture : 3 Feature(s) trouvé(s)",
+                           "Contrôle : 2 feature(s) à vérifier, voir Aperçu 3D"};
+    }
+
+    void ligne_du_controle()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QStringList, journal);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(chemin, contenu);
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.Ouvre_Feature(chemin);
+        journal[0] = journal[0].arg(chemin);
+        QCOMPARE(fenetre.journal()->lignes(), journal);
+    }
+};
+
+QTEST_MAIN(Demarrage_Test)
+#include "demarrage_test.moc"
