@@ -7,42 +7,58 @@
 
 namespace brenvale {
 
-Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite)
-    : limite_(limite), p_(chemin + "~P"), d_(chemin + "~D")
+Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite) : limite_(limite)
+{
+    p_.emplace(chemin + "~P");
+    d_.emplace(chemin + "~D");
+    tampon_p_ = &p_->Tampon();
+    tampon_d_ = &d_->Tampon();
+    parametres_.reserve(256);
+}
+
+Sortie_IGES::Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p, std::int32_t limite)
+    : limite_(limite), compteur_p_(premier_p), compteur_d_(premier_d)
 {
     parametres_.reserve(256);
 }
 
 Sortie_IGES::~Sortie_IGES()
 {
+    if (!p_ || !d_) {
+        return;
+    }
     // Close before removing: some systems refuse to remove an open file.
     try {
-        p_.Ferme();
+        p_->Ferme();
     } catch (...) {
     }
     try {
-        d_.Ferme();
+        d_->Ferme();
     } catch (...) {
     }
     std::error_code ignore;
-    std::filesystem::remove(p_.Chemin(), ignore);
-    std::filesystem::remove(d_.Chemin(), ignore);
+    std::filesystem::remove(p_->Chemin(), ignore);
+    std::filesystem::remove(d_->Chemin(), ignore);
 }
 
 void Sortie_IGES::Ferme()
 {
-    p_.Ferme();
-    d_.Ferme();
+    if (p_ && d_) {
+        p_->Ferme();
+        d_->Ferme();
+    }
 }
 
 std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)
 {
     const auto p_avant = compteur_p_;
-    Ajoute_Ligne_Section(p_.Tampon(), parametres_, Section::P, compteur_d_, compteur_p_, limite_);
-    Ecrit_Repertoire(d_.Tampon(), type, compteur_p_, compteur_p_ - p_avant, de, compteur_d_,
+    Ajoute_Ligne_Section(*tampon_p_, parametres_, Section::P, compteur_d_, compteur_p_, limite_);
+    Ecrit_Repertoire(*tampon_d_, type, compteur_p_, compteur_p_ - p_avant, de, compteur_d_,
                      limite_);
-    p_.Vide_Si_Plein();
-    d_.Vide_Si_Plein();
+    if (p_ && d_) {
+        p_->Vide_Si_Plein();
+        d_->Vide_Si_Plein();
+    }
     return compteur_d_ - 2;
 }
 

@@ -1,8 +1,10 @@
 // The IGES output of one file: the Emetteur_Entites that formats every entity into Parameter Data
-// and Directory Entry records and collects them in the two temporary files beside the output.
+// and Directory Entry records and collects them in the two temporary files beside the output, or
+// in memory for one block of a file formatted in several blocks.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,10 @@ public:
     // Throws Erreur_Sortie_IGES when a file cannot be created.
     explicit Sortie_IGES(const std::string& chemin,
                          std::int32_t limite = Limite_Enregistrements);
+    // In memory: the records go to Texte_P and Texte_D, the first entity gets DE number
+    // `premier_d` and its first P record the sequence number `premier_p`.
+    Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p,
+                std::int32_t limite = Limite_Enregistrements);
     // Closes the files if still open and removes both of them.
     ~Sortie_IGES() override;
     Sortie_IGES(const Sortie_IGES&) = delete;
@@ -58,8 +64,12 @@ public:
     // Throws Erreur_Sortie_IGES.
     void Ferme();
 
-    const std::string& Chemin_P() const { return p_.Chemin(); }
-    const std::string& Chemin_D() const { return d_.Chemin(); }
+    const std::string& Chemin_P() const { return p_->Chemin(); }
+    const std::string& Chemin_D() const { return d_->Chemin(); }
+
+    // The records formatted in memory (empty when writing to files).
+    std::string& Texte_P() { return memoire_p_; }
+    std::string& Texte_D() { return memoire_d_; }
 
 private:
     // Writes the entity whose parameter string is in parametres_.
@@ -69,8 +79,12 @@ private:
     std::int32_t compteur_p_ = 1;
     std::int32_t compteur_d_ = 1;
     std::string parametres_;
-    Fichier_Sortie p_;
-    Fichier_Sortie d_;
+    std::string memoire_p_;
+    std::string memoire_d_;
+    std::optional<Fichier_Sortie> p_;
+    std::optional<Fichier_Sortie> d_;
+    std::string* tampon_p_ = &memoire_p_;
+    std::string* tampon_d_ = &memoire_d_;
 };
 
 }  // namespace brenvale
