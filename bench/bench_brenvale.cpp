@@ -335,7 +335,13 @@ void Ecriture_Complete(benchmark::State& etat)
                            static_cast<std::int64_t>(std::filesystem::file_size(chemin, ignore)));
     std::filesystem::remove(chemin, ignore);
 }
-BENCHMARK(Ecriture_Complete)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+// Wall time: the output formats on two threads.
+BENCHMARK(Ecriture_Complete)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -289,7 +290,7 @@ private:
 // Writes the whole file at `chemin` in one pass: the S and G records (`entete`, `nb_s` of them),
 // the D section, the P section and the Terminate record each go straight to their place, the
 // place of the P section being known from the entity count once the entities are numbered. The
-// features are formatted in blocks of two halves, the second numbered apart and moved. Returns the groups' counts, or nothing when a
+// features are formatted in blocks on two threads. Returns the groups' counts, or nothing when a
 // feature fails or the records reach `limite`: the caller then writes the file the plain way, which
 // reports the failure as it always does.
 std::optional<std::vector<std::pair<const char*, int>>>
@@ -343,16 +344,27 @@ Ecrit_En_Un_Passage(const std::string& chemin, const std::string& entete, std::i
         reserve(premiere, debut, milieu);
         reserve(seconde, milieu, fin);
         bool echec_second = false;
+        const auto formate_seconde = [&]() noexcept {
+            try {
+                Emet_Elements(seconde, bibliotheque, separateur, muet, milieu, fin);
+            } catch (...) {
+                echec_second = true;
+            }
+        };
+        std::thread ouvrier;
         try {
-            Emet_Elements(seconde, bibliotheque, separateur, muet, milieu, fin);
-        } catch (...) {
-            echec_second = true;
+            ouvrier = std::thread(formate_seconde);
+        } catch (const std::system_error&) {
+            formate_seconde();  // no thread to be had: the same work, one half after the other
         }
         bool echec_premier = false;
         try {
             Emet_Elements(premiere, bibliotheque, separateur, muet, debut, milieu);
         } catch (...) {
             echec_premier = true;
+        }
+        if (ouvrier.joinable()) {
+            ouvrier.join();
         }
         if (echec_premier || echec_second) {
             return std::nullopt;
