@@ -82,9 +82,10 @@ void Emet_Partie(Emetteur_Entites& sortie, const std::vector<Feature>& features,
 
 std::size_t Nombre_Elements(const Bibliotheque_Feature& bibliotheque)
 {
-    return 1 + static_cast<std::size_t>(Dernier(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires)) +
-           static_cast<std::size_t>(Dernier(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs)) +
-           static_cast<std::size_t>(Dernier(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles));
+    const auto& b = bibliotheque;
+    return 1 + static_cast<std::size_t>(Dernier(b.Circulaires, b.Nb_Circulaires)) +
+           static_cast<std::size_t>(Dernier(b.Oblongs, b.Nb_Oblongs)) +
+           static_cast<std::size_t>(Dernier(b.Rectangles, b.Nb_Rectangles));
 }
 
 void Emet_Elements(Emetteur_Entites& sortie, const Bibliotheque_Feature& bibliotheque,
