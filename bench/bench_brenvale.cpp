@@ -19,11 +19,11 @@
 
 #include "features/features.h"
 #include "generateur.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "iges/nombres.h"
 #include "iges/sortie_iges.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/profil_ini.h"
 #include "import/relecture.h"
 

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messagerie.h"
 #include "iges/nombres.h"
-#include "import/messagerie.h"
 #include "import/nombre_texte.h"
 #include "import/relecture.h"
 #include "import/texte_affichable.h"

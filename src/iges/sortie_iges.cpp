@@ -1,16 +1,33 @@
 #include "iges/sortie_iges.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "iges/entites.h"
+#include "iges/numerotation_de.h"
 
 namespace brenvale {
 
+namespace {
+
+std::string Description(const char* section, const std::string& chemin)
+{
+    return std::string("fichier temporaire des enregistrements ") + section + " de « " + chemin +
+           " »";
+}
+
+}  // namespace
+
+Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite) : limite_(limite)
+{
+    p_.emplace(cible, Description("P", cible.Chemin()), true);
+    d_.emplace(cible, Description("D", cible.Chemin()), true);
+    tampon_p_ = &p_->Tampon();
+    tampon_d_ = &d_->Tampon();
+    parametres_.reserve(256);
+}
+
 Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite) : limite_(limite)
 {
-    p_.emplace(chemin + "~P");
-    d_.emplace(chemin + "~D");
+    p_.emplace(chemin, Description("P", chemin));
+    d_.emplace(chemin, Description("D", chemin));
     tampon_p_ = &p_->Tampon();
     tampon_d_ = &d_->Tampon();
     parametres_.reserve(256);
@@ -22,30 +39,11 @@ Sortie_IGES::Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p, std::in
     parametres_.reserve(256);
 }
 
-Sortie_IGES::~Sortie_IGES()
-{
-    if (!p_ || !d_) {
-        return;
-    }
-    // Close before removing: some systems refuse to remove an open file.
-    try {
-        p_->Ferme();
-    } catch (...) {
-    }
-    try {
-        d_->Ferme();
-    } catch (...) {
-    }
-    std::error_code ignore;
-    std::filesystem::remove(p_->Chemin(), ignore);
-    std::filesystem::remove(d_->Chemin(), ignore);
-}
-
 void Sortie_IGES::Ferme()
 {
     if (p_ && d_) {
-        p_->Ferme();
-        d_->Ferme();
+        p_->Vide();
+        d_->Vide();
     }
 }
 
@@ -59,7 +57,7 @@ std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)
         p_->Vide_Si_Plein();
         d_->Vide_Si_Plein();
     }
-    return compteur_d_ - 2;
+    return compteur_d_ - Enregistrements_DE_Par_Entite;
 }
 
 std::int32_t Sortie_IGES::Arc(const Point3D& centre, const Point3D& debut, const Point3D& fin,

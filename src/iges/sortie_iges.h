@@ -1,6 +1,6 @@
 // The IGES output of one file: the Emetteur_Entites that formats every entity into Parameter Data
-// and Directory Entry records and collects them in the two temporary files beside the output, or
-// in memory for one block of a file formatted in several blocks.
+// and Directory Entry records and collects them in two anonymous scratch files beside the output,
+// or in memory for one block of a file formatted in several blocks.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +17,18 @@ namespace brenvale {
 
 class Sortie_IGES final : public Emetteur_Entites {
 public:
-    // Creates (or empties) `chemin` + "~P" and `chemin` + "~D", each opened once for the whole
+    // Creates the P and D scratch files in the output's folder, each opened once for the whole
     // output; counters start at 1. `limite` is the highest sequence number a record may get.
     // Throws Erreur_Sortie_IGES when a file cannot be created.
+    explicit Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite = Limite_Enregistrements);
+    // The same in the folder of `chemin`, which is neither read nor written.
     explicit Sortie_IGES(const std::string& chemin,
                          std::int32_t limite = Limite_Enregistrements);
     // In memory: the records go to Texte_P and Texte_D, the first entity gets DE number
     // `premier_d` and its first P record the sequence number `premier_p`.
     Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p,
                 std::int32_t limite = Limite_Enregistrements);
-    // Closes the files if still open and removes both of them.
-    ~Sortie_IGES() override;
+    ~Sortie_IGES() override = default;
     Sortie_IGES(const Sortie_IGES&) = delete;
     Sortie_IGES& operator=(const Sortie_IGES&) = delete;
 
@@ -60,12 +61,11 @@ public:
     std::int32_t Compteur_P() const { return compteur_p_; }
     std::int32_t Compteur_D() const { return compteur_d_; }
 
-    // Writes what is buffered and closes both files, so that they can be read back.
-    // Throws Erreur_Sortie_IGES.
+    // Writes out what is buffered, so that both files can be read back. Throws Erreur_Sortie_IGES.
     void Ferme();
 
-    const std::string& Chemin_P() const { return p_->Chemin(); }
-    const std::string& Chemin_D() const { return d_->Chemin(); }
+    const Fichier_Sortie& P() const { return *p_; }
+    const Fichier_Sortie& D() const { return *d_; }
 
     // The records formatted in memory (empty when writing to files).
     std::string& Texte_P() { return memoire_p_; }

@@ -1,12 +1,7 @@
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
-#include <fcntl.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <exception>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -26,27 +21,18 @@ namespace brenvale {
 
 namespace {
 
-// Removes the temporary files when the output ends, however it ends.
-class Nettoyage {
-public:
-    explicit Nettoyage(std::vector<std::string> chemins) : chemins_(std::move(chemins))
-    {
-        Efface();  // leftovers of an interrupted run
-    }
-    ~Nettoyage() { Efface(); }
-    Nettoyage(const Nettoyage&) = delete;
-    Nettoyage& operator=(const Nettoyage&) = delete;
-
-private:
-    void Efface() noexcept
-    {
-        for (const auto& c : chemins_) {
-            std::error_code ignore;
-            std::filesystem::remove(c, ignore);
+// The input path as the Start section shows it: every byte below 32 and 127 becomes "?", so that
+// a path holding a line break cannot break a record in two.
+std::string Chemin_Affichable(std::string chemin)
+{
+    for (char& c : chemin) {
+        const auto octet = static_cast<unsigned char>(c);
+        if (octet < 32 || octet == 127) {
+            c = '?';
         }
     }
-    std::vector<std::string> chemins_;
-};
+    return chemin;
+}
 
 // Names the feature being written when it fails, and logs each group's count.
 class Suivi_Ecriture final : public Suivi_Emission {
@@ -229,72 +215,14 @@ void Decale_Bloc(std::string& p, std::string& d, std::int32_t ecart)
     }
 }
 
-// The assembled file opened once and written at known offsets.
-class Fichier_Place {
-public:
-    explicit Fichier_Place(std::string chemin) : chemin_(std::move(chemin))
-    {
-        errno = 0;
-        fd_ = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            Echec("impossible de créer le fichier", errno);
-        }
-    }
-    ~Fichier_Place()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fichier_Place(const Fichier_Place&) = delete;
-    Fichier_Place& operator=(const Fichier_Place&) = delete;
-
-    // Writes the texts one after the other from `position`.
-    void Ecrit(std::int64_t position, std::string_view a, std::string_view b = {})
-    {
-        for (std::string_view texte : {a, b}) {
-            while (!texte.empty()) {
-                errno = 0;
-                const ssize_t ecrits = ::pwrite(fd_, texte.data(), texte.size(), position);
-                if (ecrits < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (ecrits <= 0) {
-                    Echec("impossible d'écrire dans le fichier", errno != 0 ? errno : EIO);
-                }
-                texte.remove_prefix(static_cast<std::size_t>(ecrits));
-                position += ecrits;
-            }
-        }
-    }
-
-    void Ferme()
-    {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) {
-            Echec("impossible de terminer le fichier", errno != 0 ? errno : EIO);
-        }
-    }
-
-private:
-    [[noreturn]] void Echec(const char* action, int erreur) const
-    {
-        throw Erreur_Sortie_IGES(std::string(action) + " « " + chemin_ + " » : " +
-                                 std::generic_category().message(erreur));
-    }
-
-    std::string chemin_;
-    int fd_ = -1;
-};
-
-// Writes the whole file at `chemin` in one pass: the S and G records (`entete`, `nb_s` of them),
+// Writes the whole file into `fichier` in one pass: the S and G records (`entete`, `nb_s` of them),
 // the D section, the P section and the Terminate record each go straight to their place, the
 // place of the P section being known from the entity count once the entities are numbered. The
 // features are formatted in blocks on two threads. Returns the groups' counts, or nothing when a
 // feature fails or the records reach `limite`: the caller then writes the file the plain way, which
 // reports the failure as it always does.
 std::optional<std::vector<std::pair<const char*, int>>>
-Ecrit_En_Un_Passage(const std::string& chemin, const std::string& entete, std::int32_t nb_s,
+Ecrit_En_Un_Passage(Fichier_Sortie& fichier, const std::string& entete, std::int32_t nb_s,
                     const Bibliotheque_Feature& bibliotheque, std::string_view separateur,
                     std::int32_t limite, std::int32_t& nb_d, std::int32_t& nb_p)
 {
@@ -312,8 +240,7 @@ Ecrit_En_Un_Passage(const std::string& chemin, const std::string& entete, std::i
     plan.premiers_de.push_back(compteur.Prochain());
     nb_d = compteur.Prochain() - 1;
 
-    Fichier_Place fichier(chemin);
-    fichier.Ecrit(0, entete);
+    fichier.Ecrit_A(0, entete);
     const auto debut_d = static_cast<std::int64_t>(entete.size());
     const std::int64_t debut_p = debut_d + std::int64_t{nb_d} * Octets_Enregistrement;
 
@@ -377,9 +304,9 @@ Ecrit_En_Un_Passage(const std::string& chemin, const std::string& entete, std::i
         if (ecart > 0) {
             Decale_Bloc(seconde.Texte_P(), seconde.Texte_D(), ecart);
         }
-        fichier.Ecrit(debut_d + std::int64_t{plan.premiers_de[debut] - 1} * Octets_Enregistrement,
+        fichier.Ecrit_A(debut_d + std::int64_t{plan.premiers_de[debut] - 1} * Octets_Enregistrement,
                       premiere.Texte_D(), seconde.Texte_D());
-        fichier.Ecrit(debut_p + std::int64_t{compteur_p - 1} * Octets_Enregistrement,
+        fichier.Ecrit_A(debut_p + std::int64_t{compteur_p - 1} * Octets_Enregistrement,
                       premiere.Texte_P(), seconde.Texte_P());
         compteur_p = ecart + lignes_seconde + 1;
         premiere.Texte_P().swap(textes[0]);
@@ -388,9 +315,8 @@ Ecrit_En_Un_Passage(const std::string& chemin, const std::string& entete, std::i
         seconde.Texte_D().swap(textes[3]);
     }
     nb_p = compteur_p - 1;
-    fichier.Ecrit(debut_p + std::int64_t{nb_p} * Octets_Enregistrement,
+    fichier.Ecrit_A(debut_p + std::int64_t{nb_p} * Octets_Enregistrement,
                   Ligne_Terminaison(nb_s, 2, nb_d, nb_p) + "\r\n");
-    fichier.Ferme();
     return std::move(plan.groupes);
 }
 
@@ -409,32 +335,20 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                                     std::int32_t limite_enregistrements)
 {
     Compte_Rendu_Ecriture compte_rendu;
-    const std::string chemin_assemblage = chemin + "~T";
     Suivi_Ecriture suivi(messages);
     std::string cause;
     try {
-        const Nettoyage nettoyage({chemin + "~P", chemin + "~D", chemin_assemblage});
-        std::error_code ec;
-        if (std::filesystem::is_directory(chemin, ec)) {
-            throw Erreur_Sortie_IGES("« " + chemin + " » est un dossier, pas un fichier");
-        }
         // Saving over the FEATURE file that was read would destroy the user's source data.
+        std::error_code ec;
         if (!bibliotheque.Chemin.empty() &&
             std::filesystem::equivalent(chemin, bibliotheque.Chemin, ec) && !ec) {
             throw Erreur_Sortie_IGES("« " + chemin +
                                      " » est le fichier FEATURE lu : il ne sera pas remplacé");
         }
-
-        // The rename below would replace a write-protected file that a plain write could not
-        // touch; refuse it the same way. Opening for append changes neither bytes nor dates.
-        if (std::filesystem::exists(chemin, ec)) {
-            errno = 0;
-            std::FILE* essai = std::fopen(chemin.c_str(), "ab");
-            if (essai == nullptr) {
-                throw Erreur_Sortie_IGES("« " + chemin + " » est protégé en écriture : " +
-                                         std::generic_category().message(errno));
-            }
-            std::fclose(essai);
+        Cible_Sortie cible(chemin);
+        if (cible.Autres_Liens() > 0) {
+            messages.Ajoute_Log("« " + chemin + " » a " + std::to_string(cible.Autres_Liens()) +
+                                " autre(s) nom(s) (liens physiques) : ils gardent l'ancien contenu");
         }
 
         std::string entete;
@@ -443,42 +357,47 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         Ajoute_Ligne_Section(entete, etoiles, Section::S, 0, compteur_s);
         Ajoute_Ligne_Section(entete, "DATE             : " + reglages.Date_Heure, Section::S, 0,
                              compteur_s);
-        Ajoute_Ligne_Section(entete, " FICHIER FEATURE : " + bibliotheque.Chemin, Section::S, 0,
-                             compteur_s);
+        Ajoute_Ligne_Section(entete,
+                             " FICHIER FEATURE : " + Chemin_Affichable(bibliotheque.Chemin),
+                             Section::S, 0, compteur_s);
         Ajoute_Ligne_Section(entete, etoiles, Section::S, 0, compteur_s);
         entete.append(Enregistrements_Globaux());
+        const std::string description = "fichier temporaire d'assemblage de « " + chemin + " »";
 
         // The file is assembled beside its final name; the earlier file stays whole until the
         // rename replaces it in one step.
         std::int32_t nb_d = 0;
         std::int32_t nb_p = 0;
-        const auto groupes = Ecrit_En_Un_Passage(chemin_assemblage, entete, compteur_s - 1,
-                                                 bibliotheque, reglages.Separateur_Decimal,
-                                                 limite_enregistrements, nb_d, nb_p);
-        if (groupes) {
-            for (const auto& [pluriel, ecrits] : *groupes) {
-                suivi.Fin_Groupe(pluriel, ecrits);
+        bool ecrit = false;
+        {
+            Fichier_Sortie assemblage(cible, description, false);
+            const auto groupes = Ecrit_En_Un_Passage(assemblage, entete, compteur_s - 1,
+                                                     bibliotheque, reglages.Separateur_Decimal,
+                                                     limite_enregistrements, nb_d, nb_p);
+            if (groupes) {
+                for (const auto& [pluriel, ecrits] : *groupes) {
+                    suivi.Fin_Groupe(pluriel, ecrits);
+                }
+                cible.Remplace_Par(assemblage);
+                ecrit = true;
             }
-        } else {
-            // A feature failed or a limit was reached: the plain way, feature after feature,
-            // reports the first failure with its feature and the groups written before it.
-            Sortie_IGES sortie(chemin, limite_enregistrements);
+        }
+        if (!ecrit) {
+            // A feature failed or a limit was reached: the plain way, feature after feature
+            // through two scratch files, reports the first failure with its feature and the
+            // groups written before it.
+            Sortie_IGES sortie(cible, limite_enregistrements);
             Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
             sortie.Ferme();
             nb_d = sortie.Compteur_D() - 1;
             nb_p = sortie.Compteur_P() - 1;
-            Fichier_Sortie assemblage(chemin_assemblage);
+            Fichier_Sortie assemblage(cible, description, false);
             auto& t = assemblage.Tampon();
             t.append(entete);
-            assemblage.Ajoute_Fichier(sortie.Chemin_D());
-            assemblage.Ajoute_Fichier(sortie.Chemin_P());
+            assemblage.Ajoute_Fichier(sortie.D());
+            assemblage.Ajoute_Fichier(sortie.P());
             t.append(Ligne_Terminaison(compteur_s - 1, 2, nb_d, nb_p)).append("\r\n");
-            assemblage.Ferme();
-        }
-        std::filesystem::rename(chemin_assemblage, chemin, ec);
-        if (ec) {
-            throw Erreur_Sortie_IGES("impossible de remplacer « " + chemin + " » : " +
-                                     ec.message());
+            cible.Remplace_Par(assemblage);
         }
         compte_rendu.Reussi = true;
         compte_rendu.Nb_D = nb_d;
@@ -493,7 +412,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         const std::string feature = suivi.Description();
         cause = feature.empty() ? std::string(e.what()) : feature + " : " + e.what();
     }
-    messages.Ajoute_Log("ERREUR Ecriture IGES : " + cause);
+    messages.Ajoute_Erreur("ERREUR Ecriture IGES : " + cause);
     compte_rendu.Cause = cause;
     return compte_rendu;
 }
