@@ -6,9 +6,12 @@
 // (--benchmark_filter=REGEX to choose, --benchmark_repetitions=N for medians on a noisy machine).
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include "features/features.h"
 #include "generateur.h"
 #include "conversion/ecriture_iges.h"
+#include "iges/nombres.h"
 #include "iges/sortie_iges.h"
 #include "import/bibliotheque.h"
 #include "base/messagerie.h"
@@ -261,6 +265,53 @@ void Ecriture_Geometrie(benchmark::State& etat, const Lot* lot)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The fixed picture "#0.0000" of coordinates, by Ajoute_Reel and by std::to_chars alone.
+
+std::vector<double> Coordonnees()
+{
+    std::mt19937_64 alea(Graine);
+    std::uniform_real_distribution<double> piece(-2000.0, 2000.0);
+    std::vector<double> v(4096);
+    for (double& x : v) {
+        x = piece(alea);
+    }
+    return v;
+}
+
+void Reel_Quatre_Decimales(benchmark::State& etat)
+{
+    const std::vector<double> valeurs = Coordonnees();
+    std::string texte;
+    for (auto _ : etat) {
+        texte.clear();
+        for (const double v : valeurs) {
+            Ajoute_Reel(texte, v, 4);
+        }
+        benchmark::DoNotOptimize(texte.data());
+    }
+    etat.SetItemsProcessed(etat.iterations() * static_cast<std::int64_t>(valeurs.size()));
+}
+BENCHMARK(Reel_Quatre_Decimales);
+
+void Reel_To_Chars(benchmark::State& etat)
+{
+    const std::vector<double> valeurs = Coordonnees();
+    std::string texte;
+    std::array<char, 64> tampon{};
+    for (auto _ : etat) {
+        texte.clear();
+        for (const double v : valeurs) {
+            const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), v,
+                                         std::chars_format::fixed, 4);
+            texte.append(tampon.data(), r.ptr);
+        }
+        benchmark::DoNotOptimize(texte.data());
+    }
+    etat.SetItemsProcessed(etat.iterations() * static_cast<std::int64_t>(valeurs.size()));
+}
+BENCHMARK(Reel_To_Chars);
+
+// ---------------------------------------------------------------------------------------------
 // The whole IGES output of a library, as the converter writes it after reading.
 
 void Ecriture_Complete(benchmark::State& etat)
@@ -284,7 +335,13 @@ void Ecriture_Complete(benchmark::State& etat)
                            static_cast<std::int64_t>(std::filesystem::file_size(chemin, ignore)));
     std::filesystem::remove(chemin, ignore);
 }
-BENCHMARK(Ecriture_Complete)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+// Wall time: the output formats on two threads.
+BENCHMARK(Ecriture_Complete)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -126,6 +126,18 @@ croissance=$(awk -v a="${us_par_feature[$dernier]}" -v b="${us_par_feature[$prem
   'BEGIN { printf "%.2f", a / b }')
 echo "Temps par feature à $dernier / à $premier : $croissance (cible : au plus 1,2)"
 echo "Conversion / plancher à $dernier : $dernier_rapport (cible : au plus 2 ; au-delà : 1,2)"
+# The goal beyond the targets: at most 0.40 of the floor at the largest size, and the time per
+# feature flat (at most 1.1 times) from 10,000 features up when that size was measured.
+if awk -v r="$dernier_rapport" 'BEGIN { exit !(r <= 0.40) }'; then
+  echo "Objectif conversion / plancher ≤ 0,40 à $dernier : atteint ($dernier_rapport)"
+else
+  echo "Objectif conversion / plancher ≤ 0,40 à $dernier : non atteint ($dernier_rapport)"
+fi
+if [ -n "${us_par_feature[10000]:-}" ] && [ "$dernier" != 10000 ]; then
+  plat=$(awk -v a="${us_par_feature[$dernier]}" -v b="${us_par_feature[10000]}" \
+    'BEGIN { printf "%.2f", a / b }')
+  echo "Temps par feature à $dernier / à 10000 : $plat (objectif : au plus 1,1)"
+fi
 if awk -v c="$croissance" 'BEGIN { exit !(c > 1.2) }'; then
   echo "  MANQUÉ : croissance plus que linéaire" >&2
   bilan=1

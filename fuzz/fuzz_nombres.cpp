@@ -4,10 +4,13 @@
 // appended to a text changes nothing; plain decimal texts read as strtod reads them; rounding
 // never leaves 16 bits and stays within a half of the value; a point is finite and at most one
 // message box is shown for it; a display text is valid UTF-8 (checked with glibc's iconv) and
-// shown unchanged a second time.
+// shown unchanged a second time; the fixed pictures ("#0.0", "#0.000", "#0.0000") of the output
+// give std::to_chars' bytes for the value read and for the input's first eight bytes as a double.
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "base/messagerie.h"
+#include "iges/nombres.h"
 #include "import/nombre_texte.h"
 #include "import/relecture.h"
 #include "import/texte_affichable.h"
@@ -116,6 +120,27 @@ void Verifie_Arrondi(double v, std::string_view texte)
     }
 }
 
+// The output's fixed pictures against the standard library's exact conversion (the minus of a
+// value that rounds to zero taken off), at the three precisions the output uses.
+void Verifie_Reel(double v, std::string_view texte)
+{
+    if (!std::isfinite(v)) {
+        return;
+    }
+    for (const int decimales : {1, 3, 4}) {
+        std::array<char, 400> tampon{};
+        const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), v,
+                                     std::chars_format::fixed, decimales);
+        std::string attendu(tampon.data(), r.ptr);
+        if (attendu[0] == '-' && attendu.find_first_not_of("-0.") == std::string::npos) {
+            attendu.erase(0, 1);
+        }
+        if (Texte_Reel(v, decimales) != attendu) {
+            Echec("fixed picture differs from to_chars", texte);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
@@ -131,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             Echec("negative zero", texte);
         }
         Verifie_Arrondi(*valeur, texte);
+        Verifie_Reel(*valeur, texte);
     }
     const std::optional<double> suivi = Nombre(texte + ";");
     if (suivi != valeur) {
@@ -148,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         double brut = 0.0;
         std::memcpy(&brut, donnees, sizeof brut);
         Verifie_Arrondi(brut, texte);
+        Verifie_Reel(brut, texte);
     }
 
     Compteur_Boites messages;

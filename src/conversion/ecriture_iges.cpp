@@ -1,8 +1,16 @@
 #include "conversion/ecriture_iges.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "features/bibliotheque_entites.h"
 #include "iges/enregistrements.h"
@@ -85,6 +93,249 @@ std::string Nom_Racine(const std::string& chemin_feature)
     return nom.empty() ? std::string("FEATURE") : nom;
 }
 
+// Every record of the file is 80 columns and CR LF.
+constexpr std::int64_t Octets_Enregistrement = 82;
+
+// How many elements (features) one block of the file holds: enough to keep both cores busy for a
+// while, few enough that the two texts of a block stay a few megabytes.
+constexpr std::size_t Elements_Par_Bloc = 1024;
+
+// An emitter that formats nothing and only numbers the entities, to learn where each feature's
+// Directory Entry records fall before any record is formatted.
+class Compteur_Entites final : public Emetteur_Entites {
+public:
+    std::int32_t Prochain() const { return compteur_; }
+
+    std::int32_t Arc(const Point3D&, const Point3D&, const Point3D&, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Composite(std::span<const std::int32_t>, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Plan(const Plan_IGES&, std::int32_t, const Point3D&, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Ligne(const Point3D&, const Point3D&, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Point(const Point3D&, const Attributs_DE&) override { return Suivante(); }
+    std::int32_t Revolution(std::int32_t, std::int32_t, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Cylindre_Tabule(const Point3D&, std::int32_t, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Matrice(const Matrice3x3&, const Point3D&, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Courbe_Sur_Surface(std::int32_t, std::int32_t, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Surface_Limitee(std::int32_t, std::int32_t, std::int32_t,
+                                 const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Note(std::string_view, const Point3D&, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+    std::int32_t Couleur(std::int32_t, std::int32_t, std::int32_t, const Attributs_DE&) override
+    {
+        return Suivante();
+    }
+
+private:
+    std::int32_t Suivante()
+    {
+        if (compteur_ > std::numeric_limits<std::int32_t>::max() - 2) {
+            throw Erreur_Sortie_IGES("trop d'entités");
+        }
+        compteur_ += 2;
+        return compteur_ - 2;
+    }
+    std::int32_t compteur_ = 1;
+};
+
+// The first DE number of every element (element 0, the colour definition, has 1) and the groups'
+// counts, for the log lines written once the file is complete.
+class Suivi_Plan final : public Suivi_Emission {
+public:
+    explicit Suivi_Plan(const Compteur_Entites& compteur) : compteur_(compteur)
+    {
+        premiers_de.push_back(1);
+    }
+    void Debut_Feature(const Feature_Commune&, const char*, int) override
+    {
+        premiers_de.push_back(compteur_.Prochain());
+    }
+    void Fin_Groupe(const char* pluriel, int ecrits) override
+    {
+        groupes.emplace_back(pluriel, ecrits);
+    }
+
+    std::vector<std::int32_t> premiers_de;
+    std::vector<std::pair<const char*, int>> groupes;
+
+private:
+    const Compteur_Entites& compteur_;
+};
+
+// The value of a field of `largeur` columns, right-aligned (blanks or zeros before the digits).
+std::int32_t Lit_Champ(const char* champ, int largeur)
+{
+    std::int32_t v = 0;
+    for (int i = 0; i < largeur; ++i) {
+        if (champ[i] >= '0' && champ[i] <= '9') {
+            v = v * 10 + (champ[i] - '0');
+        }
+    }
+    return v;
+}
+
+// Writes v right-aligned in `largeur` columns, padded with `remplissage`.
+void Ecrit_Champ(char* champ, int largeur, std::int32_t v, char remplissage)
+{
+    for (int i = largeur; i-- > 0;) {
+        if (v > 0 || i == largeur - 1) {
+            champ[i] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } else {
+            champ[i] = remplissage;
+        }
+    }
+}
+
+// A block formatted with its P records numbered from 1 is moved to its place in the file: `ecart`
+// is added to the sequence number of each P record (columns 74-80) and to the parameter data
+// pointer of each entity (columns 9-16 of its first D record).
+void Decale_Bloc(std::string& p, std::string& d, std::int32_t ecart)
+{
+    for (std::size_t i = 0; i + Octets_Enregistrement <= p.size();
+         i += static_cast<std::size_t>(Octets_Enregistrement)) {
+        char* const sequence = p.data() + i + 73;
+        Ecrit_Champ(sequence, 7, Lit_Champ(sequence, 7) + ecart, '0');
+    }
+    for (std::size_t i = 0; i + 2 * Octets_Enregistrement <= d.size();
+         i += static_cast<std::size_t>(2 * Octets_Enregistrement)) {
+        char* const pointeur = d.data() + i + 8;
+        Ecrit_Champ(pointeur, 8, Lit_Champ(pointeur, 8) + ecart, ' ');
+    }
+}
+
+// Writes the whole file into `fichier` in one pass: the S and G records (`entete`, `nb_s` of them),
+// the D section, the P section and the Terminate record each go straight to their place, the
+// place of the P section being known from the entity count once the entities are numbered. The
+// features are formatted in blocks on two threads. Returns the groups' counts, or nothing when a
+// feature fails or the records reach `limite`: the caller then writes the file the plain way, which
+// reports the failure as it always does.
+std::optional<std::vector<std::pair<const char*, int>>>
+Ecrit_En_Un_Passage(Fichier_Sortie& fichier, const std::string& entete, std::int32_t nb_s,
+                    const Bibliotheque_Feature& bibliotheque, std::string_view separateur,
+                    std::int32_t limite, std::int32_t& nb_d, std::int32_t& nb_p)
+{
+    Compteur_Entites compteur;
+    Suivi_Plan plan(compteur);
+    try {
+        Emet_Bibliotheque(compteur, bibliotheque, separateur, plan);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const std::size_t elements = Nombre_Elements(bibliotheque);
+    if (plan.premiers_de.size() != elements || compteur.Prochain() - 1 > limite) {
+        return std::nullopt;
+    }
+    plan.premiers_de.push_back(compteur.Prochain());
+    nb_d = compteur.Prochain() - 1;
+
+    fichier.Ecrit_A(0, entete);
+    const auto debut_d = static_cast<std::int64_t>(entete.size());
+    const std::int64_t debut_p = debut_d + std::int64_t{nb_d} * Octets_Enregistrement;
+
+    Suivi_Emission muet;
+    std::int32_t compteur_p = 1;
+    std::string textes[4];  // P and D of the first half, P and D of the second, kept between blocks
+    for (std::size_t debut = 0; debut < elements; debut += Elements_Par_Bloc) {
+        const std::size_t fin = std::min(elements, debut + Elements_Par_Bloc);
+        const std::size_t milieu = debut + (fin - debut) / 2;
+
+        Sortie_IGES premiere(plan.premiers_de[debut], compteur_p, limite);
+        Sortie_IGES seconde(plan.premiers_de[milieu], 1, limite);
+        premiere.Texte_P().swap(textes[0]);
+        premiere.Texte_D().swap(textes[1]);
+        seconde.Texte_P().swap(textes[2]);
+        seconde.Texte_D().swap(textes[3]);
+        // Sized once: the D records of a half follow from its entity count, and its P records
+        // are about as many. Texts that only grow keep their pages from one block to the next.
+        const auto reserve = [&](Sortie_IGES& s, std::size_t de, std::size_t a) {
+            const auto octets_d = static_cast<std::size_t>(plan.premiers_de[a] -
+                                                           plan.premiers_de[de]) *
+                                  static_cast<std::size_t>(Octets_Enregistrement);
+            s.Texte_P().clear();
+            s.Texte_D().clear();
+            s.Texte_D().reserve(octets_d);
+            s.Texte_P().reserve(octets_d + octets_d / 4);
+        };
+        reserve(premiere, debut, milieu);
+        reserve(seconde, milieu, fin);
+        bool echec_second = false;
+        const auto formate_seconde = [&]() noexcept {
+            try {
+                Emet_Elements(seconde, bibliotheque, separateur, muet, milieu, fin);
+            } catch (...) {
+                echec_second = true;
+            }
+        };
+        std::thread ouvrier;
+        try {
+            ouvrier = std::thread(formate_seconde);
+        } catch (const std::system_error&) {
+            formate_seconde();  // no thread to be had: the same work, one half after the other
+        }
+        bool echec_premier = false;
+        try {
+            Emet_Elements(premiere, bibliotheque, separateur, muet, debut, milieu);
+        } catch (...) {
+            echec_premier = true;
+        }
+        if (ouvrier.joinable()) {
+            ouvrier.join();
+        }
+        if (echec_premier || echec_second) {
+            return std::nullopt;
+        }
+        const std::int32_t lignes_seconde = seconde.Compteur_P() - 1;
+        const std::int32_t ecart = premiere.Compteur_P() - 1;
+        if (lignes_seconde > limite - ecart) {
+            return std::nullopt;
+        }
+        if (ecart > 0) {
+            Decale_Bloc(seconde.Texte_P(), seconde.Texte_D(), ecart);
+        }
+        fichier.Ecrit_A(debut_d + std::int64_t{plan.premiers_de[debut] - 1} * Octets_Enregistrement,
+                      premiere.Texte_D(), seconde.Texte_D());
+        fichier.Ecrit_A(debut_p + std::int64_t{compteur_p - 1} * Octets_Enregistrement,
+                      premiere.Texte_P(), seconde.Texte_P());
+        compteur_p = ecart + lignes_seconde + 1;
+        premiere.Texte_P().swap(textes[0]);
+        premiere.Texte_D().swap(textes[1]);
+        seconde.Texte_P().swap(textes[2]);
+        seconde.Texte_D().swap(textes[3]);
+    }
+    nb_p = compteur_p - 1;
+    fichier.Ecrit_A(debut_p + std::int64_t{nb_p} * Octets_Enregistrement,
+                  Ligne_Terminaison(nb_s, 2, nb_d, nb_p) + "\r\n");
+    return std::move(plan.groupes);
+}
+
 }  // namespace
 
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
@@ -126,45 +377,70 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                                 " autre(s) nom(s) (liens physiques) : ils gardent l'ancien contenu");
         }
 
-        Sortie_IGES sortie(cible, limite_enregistrements);
-        if (options.Groupes) {
-            Collecte_Groupes collecte(sortie);
-            suivi.Rassemble(&collecte);
-            Emet_Bibliotheque(collecte, bibliotheque, reglages.Separateur_Decimal, suivi);
-            suivi.Rassemble(nullptr);
-            // Readers show names as UTF-8 text; the notes hold the FEATURE file's bytes.
-            auto groupes = collecte.Groupes();
-            for (auto& g : groupes) {
-                g.Nom = Texte_Affichable(g.Nom);
-            }
-            const int nb = Ecrit_Groupes(sortie, groupes, collecte.Definition_Couleur(),
-                                         Texte_Affichable(Nom_Racine(bibliotheque.Chemin)));
-            messages.Ajoute_Log("Ecriture IGES " + std::to_string(nb) + " Groupe(s)");
-        } else {
-            Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
-        }
-        sortie.Ferme();
+        std::string entete;
+        std::int32_t compteur_s = 1;
+        const std::string etoiles(72, '*');
+        Ajoute_Ligne_Section(entete, etoiles, Section::S, 0, compteur_s);
+        Ajoute_Ligne_Section(entete, "DATE             : " + reglages.Date_Heure, Section::S, 0,
+                             compteur_s);
+        Ajoute_Ligne_Section(entete,
+                             " FICHIER FEATURE : " + Chemin_Affichable(bibliotheque.Chemin),
+                             Section::S, 0, compteur_s);
+        Ajoute_Ligne_Section(entete, etoiles, Section::S, 0, compteur_s);
+        entete.append(Enregistrements_Globaux());
+        const std::string description = "fichier temporaire d'assemblage de « " + chemin + " »";
 
         // The file is assembled beside its final name; the earlier file stays whole until the
         // rename replaces it in one step.
-        const std::int32_t nb_d = sortie.Compteur_D() - 1;
-        const std::int32_t nb_p = sortie.Compteur_P() - 1;
-        Fichier_Sortie assemblage(cible, "fichier temporaire d'assemblage de « " + chemin + " »",
-                                  false);
-        auto& t = assemblage.Tampon();
-        std::int32_t compteur_s = 1;
-        const std::string etoiles(72, '*');
-        Ajoute_Ligne_Section(t, etoiles, Section::S, 0, compteur_s);
-        Ajoute_Ligne_Section(t, "DATE             : " + reglages.Date_Heure, Section::S, 0,
-                             compteur_s);
-        Ajoute_Ligne_Section(t, " FICHIER FEATURE : " + Chemin_Affichable(bibliotheque.Chemin),
-                             Section::S, 0, compteur_s);
-        Ajoute_Ligne_Section(t, etoiles, Section::S, 0, compteur_s);
-        t.append(Enregistrements_Globaux());
-        assemblage.Ajoute_Fichier(sortie.D());
-        assemblage.Ajoute_Fichier(sortie.P());
-        t.append(Ligne_Terminaison(compteur_s - 1, 2, nb_d, nb_p)).append("\r\n");
-        cible.Remplace_Par(assemblage);
+        std::int32_t nb_d = 0;
+        std::int32_t nb_p = 0;
+        bool ecrit = false;
+        // Groups of features are written after every feature, by the plain way.
+        if (!options.Groupes) {
+            Fichier_Sortie assemblage(cible, description, false);
+            const auto groupes = Ecrit_En_Un_Passage(assemblage, entete, compteur_s - 1,
+                                                     bibliotheque, reglages.Separateur_Decimal,
+                                                     limite_enregistrements, nb_d, nb_p);
+            if (groupes) {
+                for (const auto& [pluriel, ecrits] : *groupes) {
+                    suivi.Fin_Groupe(pluriel, ecrits);
+                }
+                cible.Remplace_Par(assemblage);
+                ecrit = true;
+            }
+        }
+        if (!ecrit) {
+            // Groups asked for, or a feature failed or a limit was reached: the plain way,
+            // feature after feature through two scratch files, which also reports the first
+            // failure with its feature and the groups written before it.
+            Sortie_IGES sortie(cible, limite_enregistrements);
+            if (options.Groupes) {
+                Collecte_Groupes collecte(sortie);
+                suivi.Rassemble(&collecte);
+                Emet_Bibliotheque(collecte, bibliotheque, reglages.Separateur_Decimal, suivi);
+                suivi.Rassemble(nullptr);
+                // Readers show names as UTF-8 text; the notes hold the FEATURE file's bytes.
+                auto groupes = collecte.Groupes();
+                for (auto& g : groupes) {
+                    g.Nom = Texte_Affichable(g.Nom);
+                }
+                const int nb = Ecrit_Groupes(sortie, groupes, collecte.Definition_Couleur(),
+                                             Texte_Affichable(Nom_Racine(bibliotheque.Chemin)));
+                messages.Ajoute_Log("Ecriture IGES " + std::to_string(nb) + " Groupe(s)");
+            } else {
+                Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
+            }
+            sortie.Ferme();
+            nb_d = sortie.Compteur_D() - 1;
+            nb_p = sortie.Compteur_P() - 1;
+            Fichier_Sortie assemblage(cible, description, false);
+            auto& t = assemblage.Tampon();
+            t.append(entete);
+            assemblage.Ajoute_Fichier(sortie.D());
+            assemblage.Ajoute_Fichier(sortie.P());
+            t.append(Ligne_Terminaison(compteur_s - 1, 2, nb_d, nb_p)).append("\r\n");
+            cible.Remplace_Par(assemblage);
+        }
         compte_rendu.Reussi = true;
         compte_rendu.Nb_D = nb_d;
         compte_rendu.Nb_P = nb_p;

@@ -3,6 +3,7 @@
 // DE numbers are the same for both.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string_view>
 
@@ -30,5 +31,14 @@ public:
 // the regional decimal separator of the notes.
 void Emet_Bibliotheque(Emetteur_Entites& sortie, const Bibliotheque_Feature& bibliotheque,
                        std::string_view separateur_decimal, Suivi_Emission& suivi);
+
+// The same stream cut into elements, so that parts of it can be written apart: element 0 is the
+// colour definition, then one element per feature in the order above.
+std::size_t Nombre_Elements(const Bibliotheque_Feature& bibliotheque);
+// Emits the elements numbered `debut` to `fin` - 1, telling `suivi` of each feature it begins or
+// that fails (Fin_Groupe is not called: a range need not end a group).
+void Emet_Elements(Emetteur_Entites& sortie, const Bibliotheque_Feature& bibliotheque,
+                   std::string_view separateur_decimal, Suivi_Emission& suivi,
+                   std::size_t debut, std::size_t fin);
 
 }  // namespace brenvale

@@ -16,6 +16,18 @@ constexpr std::string_view Fin_Ligne = "\r\n";
 // Appends the decimal text of v right-aligned in eight columns.
 void Ajoute_Cadre_Droite_8(std::string& sortie, std::int32_t valeur)
 {
+    if (valeur >= 0 && valeur <= 99'999'999) {
+        // The common case, digits from the right into eight blanks, appended at once.
+        std::array<char, 8> champ{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        auto reste = static_cast<std::uint32_t>(valeur);
+        std::size_t i = champ.size();
+        do {
+            champ[--i] = static_cast<char>('0' + reste % 10);
+            reste /= 10;
+        } while (reste != 0);
+        sortie.append(champ.data(), champ.size());
+        return;
+    }
     std::array<char, 16> tampon{};
     const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), valeur);
     const auto longueur = static_cast<std::size_t>(r.ptr - tampon.data());

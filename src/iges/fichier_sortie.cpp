@@ -170,6 +170,10 @@ ssize_t Appels_Systeme::Write(int fd, const void* octets, std::size_t taille)
 {
     return ::write(fd, octets, taille);
 }
+ssize_t Appels_Systeme::Pwrite(int fd, const void* octets, std::size_t taille, off_t position)
+{
+    return ::pwrite(fd, octets, taille, position);
+}
 int Appels_Systeme::Fsync(int fd) { return ::fsync(fd); }
 int Appels_Systeme::Fchown(int fd, uid_t proprietaire, gid_t groupe)
 {
@@ -427,6 +431,23 @@ void Fichier_Sortie::Vide()
         ecrits += static_cast<std::size_t>(n);
     }
     tampon_.clear();
+}
+
+void Fichier_Sortie::Ecrit_A(off_t position, std::string_view a, std::string_view b)
+{
+    for (std::string_view texte : {a, b}) {
+        while (!texte.empty()) {
+            const ssize_t n = Systeme().Pwrite(fd_, texte.data(), texte.size(), position);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                Echec("impossible d'écrire dans le " + description_, n < 0 ? errno : EIO);
+            }
+            texte.remove_prefix(static_cast<std::size_t>(n));
+            position += n;
+        }
+    }
 }
 
 void Fichier_Sortie::Ajoute_Fichier(const Fichier_Sortie& source)

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 namespace brenvale {
 
@@ -24,6 +25,7 @@ public:
     virtual ~Appels_Systeme() = default;
     virtual int Openat(int dossier, const char* nom, int options, mode_t mode);
     virtual ssize_t Write(int fd, const void* octets, std::size_t taille);
+    virtual ssize_t Pwrite(int fd, const void* octets, std::size_t taille, off_t position);
     virtual int Fsync(int fd);
     virtual int Fchown(int fd, uid_t proprietaire, gid_t groupe);
     virtual int Fchmod(int fd, mode_t mode);
@@ -93,6 +95,9 @@ public:
     void Vide_Si_Plein();
     // Writes out the whole buffer. Throws Erreur_Sortie_IGES.
     void Vide();
+    // Writes `a` then `b` at `position` of the file, wherever the buffer stands (a file written
+    // this way leaves its buffer empty). Throws Erreur_Sortie_IGES.
+    void Ecrit_A(off_t position, std::string_view a, std::string_view b = {});
     // Appends the whole content of another temporary file. Throws Erreur_Sortie_IGES.
     void Ajoute_Fichier(const Fichier_Sortie& source);
     // The whole content written so far (after Vide). Throws Erreur_Sortie_IGES.

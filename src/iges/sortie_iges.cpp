@@ -15,34 +15,48 @@ std::string Description(const char* section, const std::string& chemin)
 
 }  // namespace
 
-Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite)
-    : limite_(limite),
-      p_(cible, Description("P", cible.Chemin()), true),
-      d_(cible, Description("D", cible.Chemin()), true)
+Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite) : limite_(limite)
 {
+    p_.emplace(cible, Description("P", cible.Chemin()), true);
+    d_.emplace(cible, Description("D", cible.Chemin()), true);
+    tampon_p_ = &p_->Tampon();
+    tampon_d_ = &d_->Tampon();
     parametres_.reserve(256);
 }
 
-Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite)
-    : limite_(limite), p_(chemin, Description("P", chemin)), d_(chemin, Description("D", chemin))
+Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite) : limite_(limite)
+{
+    p_.emplace(chemin, Description("P", chemin));
+    d_.emplace(chemin, Description("D", chemin));
+    tampon_p_ = &p_->Tampon();
+    tampon_d_ = &d_->Tampon();
+    parametres_.reserve(256);
+}
+
+Sortie_IGES::Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p, std::int32_t limite)
+    : limite_(limite), compteur_p_(premier_p), compteur_d_(premier_d)
 {
     parametres_.reserve(256);
 }
 
 void Sortie_IGES::Ferme()
 {
-    p_.Vide();
-    d_.Vide();
+    if (p_ && d_) {
+        p_->Vide();
+        d_->Vide();
+    }
 }
 
 std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)
 {
     const auto p_avant = compteur_p_;
-    Ajoute_Ligne_Section(p_.Tampon(), parametres_, Section::P, compteur_d_, compteur_p_, limite_);
-    Ecrit_Repertoire(d_.Tampon(), type, compteur_p_, compteur_p_ - p_avant, de, compteur_d_,
+    Ajoute_Ligne_Section(*tampon_p_, parametres_, Section::P, compteur_d_, compteur_p_, limite_);
+    Ecrit_Repertoire(*tampon_d_, type, compteur_p_, compteur_p_ - p_avant, de, compteur_d_,
                      limite_);
-    p_.Vide_Si_Plein();
-    d_.Vide_Si_Plein();
+    if (p_ && d_) {
+        p_->Vide_Si_Plein();
+        d_->Vide_Si_Plein();
+    }
     return compteur_d_ - Enregistrements_DE_Par_Entite;
 }
 

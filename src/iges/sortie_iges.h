@@ -1,8 +1,10 @@
 // The IGES output of one file: the Emetteur_Entites that formats every entity into Parameter Data
-// and Directory Entry records and collects them in two anonymous scratch files beside the output.
+// and Directory Entry records and collects them in two anonymous scratch files beside the output,
+// or in memory for one block of a file formatted in several blocks.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@ public:
     // The same in the folder of `chemin`, which is neither read nor written.
     explicit Sortie_IGES(const std::string& chemin,
                          std::int32_t limite = Limite_Enregistrements);
+    // In memory: the records go to Texte_P and Texte_D, the first entity gets DE number
+    // `premier_d` and its first P record the sequence number `premier_p`.
+    Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p,
+                std::int32_t limite = Limite_Enregistrements);
     ~Sortie_IGES() override = default;
     Sortie_IGES(const Sortie_IGES&) = delete;
     Sortie_IGES& operator=(const Sortie_IGES&) = delete;
@@ -65,8 +71,12 @@ public:
     // Writes out what is buffered, so that both files can be read back. Throws Erreur_Sortie_IGES.
     void Ferme();
 
-    const Fichier_Sortie& P() const { return p_; }
-    const Fichier_Sortie& D() const { return d_; }
+    const Fichier_Sortie& P() const { return *p_; }
+    const Fichier_Sortie& D() const { return *d_; }
+
+    // The records formatted in memory (empty when writing to files).
+    std::string& Texte_P() { return memoire_p_; }
+    std::string& Texte_D() { return memoire_d_; }
 
 private:
     // Writes the entity whose parameter string is in parametres_.
@@ -76,8 +86,12 @@ private:
     std::int32_t compteur_p_ = 1;
     std::int32_t compteur_d_ = 1;
     std::string parametres_;
-    Fichier_Sortie p_;
-    Fichier_Sortie d_;
+    std::string memoire_p_;
+    std::string memoire_d_;
+    std::optional<Fichier_Sortie> p_;
+    std::optional<Fichier_Sortie> d_;
+    std::string* tampon_p_ = &memoire_p_;
+    std::string* tampon_d_ = &memoire_d_;
 };
 
 }  // namespace brenvale

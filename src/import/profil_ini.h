@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "import/table_plate.h"
 
 namespace brenvale {
 
@@ -53,9 +54,9 @@ private:
 
     std::string octets_;
     // Lower-cased names to numbers, and (section number, key number) to the value's place.
-    std::unordered_map<std::string, std::uint32_t> sections_;
-    std::unordered_map<std::string, std::uint32_t> cles_;
-    std::unordered_map<std::uint64_t, Etendue> valeurs_;
+    Table_Plate<std::string, std::uint32_t, Hachage_Texte> sections_;
+    Table_Plate<std::string, std::uint32_t, Hachage_Texte> cles_;
+    Table_Plate<std::uint64_t, Etendue, Hachage_Paire> valeurs_;
 };
 
 // The value of `cle` in `section` of the indexed file, or the empty text; bytes as in the file.

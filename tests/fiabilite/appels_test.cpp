@@ -41,10 +41,14 @@ std::vector<std::string> Contenu(const fs::path& dossier)
 }
 
 // Forwards every call to the real one and writes it down as "call role": roles are "dossier"
-// and, in order of creation, "P", "D", "T". Can refuse anonymous files as some file systems do.
+// and, in order of creation, the files' roles given ("P", "D", "T" for an output that goes
+// through scratch files; "T" alone for one written in one pass). Can refuse anonymous files as
+// some file systems do.
 class Appels_Enregistres final : public Appels_Systeme {
 public:
-    explicit Appels_Enregistres(bool sans_anonymes) : sans_anonymes_(sans_anonymes)
+    explicit Appels_Enregistres(bool sans_anonymes,
+                                std::vector<std::string> fichiers = {"P", "D", "T"})
+        : sans_anonymes_(sans_anonymes), fichiers_(std::move(fichiers))
     {
         precedents_ = Remplace_Systeme(this);
     }
@@ -65,9 +69,11 @@ public:
         }
         const int fd = Appels_Systeme::Openat(dossier, nom, options, mode);
         if (fd >= 0) {
-            static const char* const fichiers[] = {"P", "D", "T"};
             const bool est_dossier = !anonyme && (options & O_DIRECTORY) != 0;
-            roles_[fd] = est_dossier ? "dossier" : fichiers[std::min(crees_++, 2)];
+            const auto dernier = static_cast<int>(fichiers_.size()) - 1;
+            roles_[fd] = est_dossier ? std::string("dossier")
+                                     : fichiers_[static_cast<std::size_t>(
+                                           std::min(est_dossier ? 0 : crees_++, dernier))];
             Note(std::string("openat ") + (anonyme ? "anonyme " : est_dossier ? "" : "nommé ") +
                  roles_[fd]);
             if (!est_dossier && !anonyme) {
@@ -80,6 +86,11 @@ public:
     {
         Note("write " + roles_[fd]);
         return Appels_Systeme::Write(fd, octets, taille);
+    }
+    ssize_t Pwrite(int fd, const void* octets, std::size_t taille, off_t position) override
+    {
+        Note("pwrite " + roles_[fd]);
+        return Appels_Systeme::Pwrite(fd, octets, taille, position);
     }
     int Fsync(int fd) override
     {
@@ -124,6 +135,7 @@ private:
         }
     }
     bool sans_anonymes_;
+    std::vector<std::string> fichiers_;
     Appels_Systeme* precedents_ = nullptr;
     int crees_ = 0;
     std::map<int, std::string> roles_;
@@ -149,32 +161,27 @@ protected:
     }
 };
 
-std::vector<std::string> Depuis(const std::vector<std::string>& appels, const std::string& debut)
-{
-    const auto i = std::find(appels.begin(), appels.end(), debut);
-    return {i, appels.end()};
-}
-
 TEST_F(Appels, EcritSynchroniseRenommeSynchroniseLeDossier)
 {
     Lit(50);
     test::Ecrit_Fichier(sortie, "ancien\r\n");
     ::chmod(sortie.c_str(), 0640);
-    Appels_Enregistres appels(false);
+    // The output is written in one pass, each section at its place in the one file.
+    Appels_Enregistres appels(false, {"T"});
     const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
     ASSERT_TRUE(cr.Reussi) << cr.Cause;
-    EXPECT_EQ(appels.appels.front(), "openat dossier");
-    EXPECT_EQ(Depuis(appels.appels, "openat anonyme T"),
-              (std::vector<std::string>{"openat anonyme T", "write T", "fchown T", "fchmod T",
-                                        "fsync T", "linkat T", "renameat T", "fsync dossier"}));
+    EXPECT_EQ(appels.appels,
+              (std::vector<std::string>{"openat dossier", "openat anonyme T", "pwrite T",
+                                        "fchown T", "fchmod T", "fsync T", "linkat T",
+                                        "renameat T", "fsync dossier"}));
     EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
     EXPECT_EQ(fs::status(sortie).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
 }
 
-// Without anonymous files: P and D are unlinked as soon as created, the file being assembled has
-// a unique name of this run until the rename, and the order is the same.
+// Without anonymous files: the file being assembled has a unique name of this run until the
+// rename, and the order is the same.
 TEST_F(Appels, SansFichiersAnonymes)
 {
     Lit(50);
@@ -186,23 +193,16 @@ TEST_F(Appels, SansFichiersAnonymes)
         }
         // A user's own files with the names that older versions gave their temporary files.
         test::Ecrit_Fichier(sortie.string() + "~T", "fichier de l'utilisateur\r\n");
-        Appels_Enregistres appels(true);
+        Appels_Enregistres appels(true, {"T"});
         const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
-        std::vector<std::string> attendu{"openat dossier",       "openat O_TMPFILE refusé",
-                                         "openat nommé P",       "unlinkat P",
-                                         "openat O_TMPFILE refusé", "openat nommé D",
-                                         "unlinkat D"};
-        EXPECT_EQ(std::vector<std::string>(appels.appels.begin(),
-                                           appels.appels.begin() +
-                                               std::min<std::ptrdiff_t>(7, std::ssize(appels.appels))),
-                  attendu);
-        std::vector<std::string> fin{"openat nommé T", "write T"};
+        std::vector<std::string> fin{"openat dossier", "openat O_TMPFILE refusé",
+                                     "openat nommé T", "pwrite T"};
         if (ancien) {
             fin.insert(fin.end(), {"fchown T", "fchmod T"});
         }
         fin.insert(fin.end(), {"fsync T", "renameat T", "fsync dossier"});
-        EXPECT_EQ(Depuis(appels.appels, "openat nommé T"), fin);
+        EXPECT_EQ(appels.appels, fin);
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         EXPECT_EQ(Lit_Fichier(sortie.string() + "~T"), "fichier de l'utilisateur\r\n");
         EXPECT_EQ(Contenu(dossier / "sortie"),

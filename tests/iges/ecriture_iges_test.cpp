@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "features/bibliotheque_entites.h"
 #include "iges/sortie_iges.h"
 #include "support/bibliotheques.h"
 #include "support/iges_structure.h"
@@ -312,6 +313,45 @@ TEST_F(Ecriture, Groupes_AucunSansFeature)
     ASSERT_TRUE(Ecriture_IGES(Chemin("sans.igs"), Bibliotheque(0), messages, reglages).Reussi);
     EXPECT_EQ(Lit_Fichier(Chemin("avec.igs")), Lit_Fichier(Chemin("sans.igs")));
     EXPECT_EQ(messages.log[3], "Ecriture IGES 0 Groupe(s)");
+}
+
+TEST_F(Ecriture, EnBlocsLesOctetsDUneEcritureFeatureApresFeature)
+{
+    // Several blocks of features, the groups' ends inside the last one: the file holds, at their
+    // places, exactly the records that one output writing feature after feature formats.
+    const auto b = Bibliotheque(9000, true);
+    const auto cr = Ecriture_IGES(Chemin(), b, messages, reglages);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    Sortie_IGES reference(1, 1);
+    Suivi_Emission suivi;
+    Emet_Bibliotheque(reference, b, reglages.Separateur_Decimal, suivi);
+    const std::string& d = reference.Texte_D();
+    const std::string& p = reference.Texte_P();
+    const std::string fichier = Lit_Fichier(Chemin());
+    ASSERT_GT(fichier.size(), d.size() + p.size() + 82);
+    const std::size_t debut_d = fichier.size() - 82 - p.size() - d.size();
+    EXPECT_EQ(debut_d, 6u * 82) << "four S and two G records before the D section";
+    EXPECT_TRUE(fichier.compare(debut_d, d.size(), d) == 0);
+    EXPECT_TRUE(fichier.compare(debut_d + d.size(), p.size(), p) == 0);
+    EXPECT_EQ(cr.Nb_D, reference.Compteur_D() - 1);
+    EXPECT_EQ(cr.Nb_P, reference.Compteur_P() - 1);
+    EXPECT_EQ(fichier.substr(fichier.size() - 82),
+              Ligne_Terminaison(4, 2, cr.Nb_D, cr.Nb_P) + "\r\n");
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 9001 Circulaire(s)",
+                                                     "Ecriture IGES 1 Oblong(s)",
+                                                     "Ecriture IGES 1 Rectangle(s)"}));
+    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+}
+
+TEST_F(Ecriture, EchecDansUnBlocLointain_LaFeatureEstNommee)
+{
+    auto b = Bibliotheque(6000);
+    b.Circulaires[5000].Rayon = std::numeric_limits<double>::quiet_NaN();
+    const auto cr = Ecriture_IGES(Chemin(), b, messages, reglages);
+    ASSERT_FALSE(cr.Reussi);
+    EXPECT_NE(cr.Cause.find("FEAT5000 (TYPE1)"), std::string::npos) << cr.Cause;
+    EXPECT_EQ(messages.log, std::vector<std::string>{"ERREUR Ecriture IGES : " + cr.Cause});
+    EXPECT_TRUE(Contenu(dossier.chemin()).empty());
 }
 
 TEST_F(Ecriture, PlusDe32767EnregistrementsD)

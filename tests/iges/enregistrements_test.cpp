@@ -126,6 +126,10 @@ TEST(Enregistrements, CadresEtTexteAvantDernier)
     EXPECT_EQ(Cadre_Droite_8(-12), "     -12");
     EXPECT_EQ(Cadre_Droite_8(9'999'999), " 9999999");
     EXPECT_EQ(Cadre_Droite_8(-9'999'999), "-9999999");
+    EXPECT_EQ(Cadre_Droite_8(0), "       0");
+    EXPECT_EQ(Cadre_Droite_8(99'999'999), "99999999");
+    EXPECT_THROW(Cadre_Droite_8(100'000'000), Erreur_Sortie_IGES);
+    EXPECT_THROW(Cadre_Droite_8(-10'000'000), Erreur_Sortie_IGES);
     EXPECT_THROW(Cadre_Droite_8(123'456'789), Erreur_Sortie_IGES);
     EXPECT_EQ(Cadre_Gauche_64("ab"), "ab" + std::string(62, ' '));
     EXPECT_EQ(Cadre_Gauche_64(std::string(70, 'z')), std::string(70, 'z'));
