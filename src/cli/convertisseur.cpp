@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "base/chemins.h"
+#include "cli/plateforme.h"
 #include "iges/ecriture_iges.h"
 #include "import/bibliotheque.h"
 #include "import/messagerie.h"
@@ -93,6 +95,7 @@ Environnement_Conversion Environnement_Du_Processus()
 {
     Environnement_Conversion environnement;
     environnement.Locale = Premiere_Variable({"LC_ALL", "LC_NUMERIC", "LANG"});
+    environnement.Reglages_Du_Systeme = environnement.Locale.empty();
     const std::string epoque = Premiere_Variable({"SOURCE_DATE_EPOCH"});
     if (!epoque.empty()) {
         long long secondes = 0;
@@ -106,6 +109,14 @@ Environnement_Conversion Environnement_Du_Processus()
 
 Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement)
 {
+    const std::tm moment = environnement.Date_Source ? Heure_UTC(*environnement.Date_Source)
+                                                     : Heure_Locale(std::time(nullptr));
+    if (environnement.Locale.empty() && environnement.Reglages_Du_Systeme) {
+        if (auto utilisateur = Reglages_Utilisateur(moment)) {
+            return *utilisateur;
+        }
+    }
+
     Reglages_Regionaux reglages;
     const auto locale = Locale_Installee(environnement.Locale);
     if (locale) {
@@ -117,13 +128,6 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
         reglages.Separateur_Decimal.assign(1, Langue_A_Virgule(environnement.Locale) ? ',' : '.');
     }
 
-    std::tm moment{};
-    if (environnement.Date_Source) {
-        gmtime_r(&*environnement.Date_Source, &moment);
-    } else {
-        const std::time_t maintenant = std::time(nullptr);
-        localtime_r(&maintenant, &moment);
-    }
     std::ostringstream texte;
     if (locale) {
         texte.imbue(*locale);
@@ -189,9 +193,10 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
         return Conversion_Reussie;
     }
 
+    // The input was read, so its name converts to the system's form.
     const std::string destination =
         chemins.size() == 2 ? chemins[1]
-                            : std::filesystem::path(entree).replace_extension(".igs").string();
+                            : Texte_Chemin(Chemin_Systeme(entree).replace_extension(".igs"));
     messages.Ajoute_Log("Ecriture : " + destination);
     const Compte_Rendu_Ecriture compte_rendu =
         Ecriture_IGES(destination, bibliotheque, messages, Reglages_Depuis(environnement));

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <system_error>
 #include <vector>
 
+#include "base/chemins.h"
 #include "features/bibliotheque_entites.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
@@ -19,8 +21,11 @@ namespace {
 // Removes the temporary files when the output ends, however it ends.
 class Nettoyage {
 public:
-    explicit Nettoyage(std::vector<std::string> chemins) : chemins_(std::move(chemins))
+    explicit Nettoyage(const std::vector<std::string>& chemins)
     {
+        for (const auto& c : chemins) {
+            chemins_.push_back(Chemin_Systeme(c));
+        }
         Efface();  // leftovers of an interrupted run
     }
     ~Nettoyage() { Efface(); }
@@ -35,7 +40,7 @@ private:
             std::filesystem::remove(c, ignore);
         }
     }
-    std::vector<std::string> chemins_;
+    std::vector<std::filesystem::path> chemins_;
 };
 
 // Names the feature being written when it fails, and logs each group's count.
@@ -102,26 +107,26 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
     try {
         const Nettoyage nettoyage({chemin + "~P", chemin + "~D", chemin_assemblage});
         std::error_code ec;
-        if (std::filesystem::is_directory(chemin, ec)) {
+        const std::filesystem::path systeme = Chemin_Systeme(chemin);
+        if (std::filesystem::is_directory(systeme, ec)) {
             throw Erreur_Sortie_IGES("« " + chemin + " » est un dossier, pas un fichier");
         }
         // Saving over the FEATURE file that was read would destroy the user's source data.
         if (!bibliotheque.Chemin.empty() &&
-            std::filesystem::equivalent(chemin, bibliotheque.Chemin, ec) && !ec) {
+            std::filesystem::equivalent(systeme, Chemin_Systeme(bibliotheque.Chemin), ec) && !ec) {
             throw Erreur_Sortie_IGES("« " + chemin +
                                      " » est le fichier FEATURE lu : il ne sera pas remplacé");
         }
 
         // The rename below would replace a write-protected file that a plain write could not
         // touch; refuse it the same way. Opening for append changes neither bytes nor dates.
-        if (std::filesystem::exists(chemin, ec)) {
+        if (std::filesystem::exists(systeme, ec)) {
             errno = 0;
-            std::FILE* essai = std::fopen(chemin.c_str(), "ab");
-            if (essai == nullptr) {
+            std::ofstream essai(systeme, std::ios::binary | std::ios::app);
+            if (!essai) {
                 throw Erreur_Sortie_IGES("« " + chemin + " » est protégé en écriture : " +
-                                         std::generic_category().message(errno));
+                                         std::generic_category().message(errno != 0 ? errno : EACCES));
             }
-            std::fclose(essai);
         }
 
         Sortie_IGES sortie(chemin, limite_enregistrements);
@@ -149,7 +154,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
             t.append(Ligne_Terminaison(compteur_s - 1, 2, nb_d, nb_p)).append("\r\n");
             assemblage.Ferme();
         }
-        std::filesystem::rename(chemin_assemblage, chemin, ec);
+        std::filesystem::rename(Chemin_Systeme(chemin_assemblage), systeme, ec);
         if (ec) {
             throw Erreur_Sortie_IGES("impossible de remplacer « " + chemin + " » : " +
                                      ec.message());

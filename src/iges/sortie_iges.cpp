@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/chemins.h"
 #include "iges/entites.h"
 
 namespace brenvale {
@@ -25,8 +26,11 @@ Sortie_IGES::~Sortie_IGES()
     } catch (...) {
     }
     std::error_code ignore;
-    std::filesystem::remove(p_.Chemin(), ignore);
-    std::filesystem::remove(d_.Chemin(), ignore);
+    try {
+        std::filesystem::remove(Chemin_Systeme(p_.Chemin()), ignore);
+        std::filesystem::remove(Chemin_Systeme(d_.Chemin()), ignore);
+    } catch (...) {
+    }
 }
 
 void Sortie_IGES::Ferme()
