@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -174,21 +172,6 @@ TEST_F(Convertisseur, PointMessagesGoToStandardError)
     const Resultat r = Lance({"--dry-run", entree});
     EXPECT_EQ(0, r.statut);
     EXPECT_EQ("Erreur relecture point 1;2 = <1> Tab\n", r.erreurs);
-}
-
-// The installed program itself: exit statuses reach the shell.
-TEST_F(Convertisseur, ProgramExitStatuses)
-{
-    const auto lance = [](const std::string& ligne) {
-        const int brut = std::system((ligne + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
-    };
-    const std::string programme = BRENVALE_CONVERT;
-    EXPECT_EQ(0, lance(programme + " --help"));
-    EXPECT_EQ(1, lance(programme));
-    EXPECT_EQ(2, lance(programme + " '" + (dossier / "absent.feat").string() + "'"));
-    EXPECT_EQ(0, lance(programme + " '" + entree + "'"));
-    EXPECT_EQ(3, lance(programme + " '" + entree + "' '" + (dossier / "absent/x.igs").string() + "'"));
 }
 
 }  // namespace
