@@ -118,9 +118,10 @@ TEST_P(Sortie_Windows, SortieEstLeFichierLu)
     const std::string ancien = "[FICHIER]\r\nNbFeatures=0\r\n";
     test::Ecrit_Fichier(Chemin_Systeme(chemin), ancien);
     // The same file under another spelling of its name: letter case does not matter on Windows.
-    b.Chemin = Texte_Chemin(Chemin_Systeme(chemin).parent_path() /
-                            Chemin_Systeme(chemin).filename().wstring().substr(0, 1)) +
-               Texte_Chemin(Chemin_Systeme(chemin).filename()).substr(1);
+    std::wstring majuscules = Chemin_Systeme(chemin).filename().wstring();
+    CharUpperBuffW(majuscules.data(), static_cast<DWORD>(majuscules.size()));
+    b.Chemin = Texte_Chemin(Chemin_Systeme(chemin).parent_path() / majuscules);
+    ASSERT_NE(b.Chemin, chemin);
     const auto cr = Ecriture_IGES(chemin, b, messages, reglages);
     EXPECT_FALSE(cr.Reussi);
     EXPECT_NE(cr.Cause.find("fichier FEATURE lu"), std::string::npos) << cr.Cause;
@@ -134,6 +135,13 @@ TEST_P(Sortie_Windows, FichierEnLectureSeuleGarde)
     test::Ecrit_Fichier(Chemin_Systeme(chemin), ancien);
     const std::wstring large = Chemin_Systeme(chemin).wstring();
     ASSERT_TRUE(SetFileAttributesW(large.c_str(), FILE_ATTRIBUTE_READONLY));
+    const HANDLE essai = CreateFileW(large.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (essai != INVALID_HANDLE_VALUE) {
+        CloseHandle(essai);
+        SetFileAttributesW(large.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this system lets the user write a read-only file (wine run as root)";
+    }
     const auto cr = Ecriture_IGES(chemin, Bibliotheque(2, true), messages, reglages);
     EXPECT_FALSE(cr.Reussi);
     EXPECT_NE(cr.Cause.find("protégé en écriture"), std::string::npos) << cr.Cause;

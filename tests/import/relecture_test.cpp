@@ -450,7 +450,7 @@ TEST(Relecture_Feature, fichier_illisible_statut_98_rien_ne_change)
     test::Ecrit_Fichier(l.dossier / "ferme.feat", "[FICHIER]\r\nNbFeatures=0\r\n");
     std::filesystem::permissions(l.dossier / "ferme.feat", std::filesystem::perms::none);
     // Root reads a file without permissions; Windows has no permission bits that forbid reading.
-    const bool lit_tout = Lit_Sans_Permission();
+    const bool lit_tout = test::Lit_Sans_Permission();
 
     struct Cas {
         const char* nom;

@@ -49,7 +49,8 @@ void Ecrit_Fichier(const std::filesystem::path& chemin, std::string_view octets)
 bool Lit_Sans_Permission();
 
 // What a program run by Lance_Programme did: its exit status (-1 when it did not end by itself)
-// and its standard output; its standard error is discarded.
+// and its standard output, lines ending in "\n" (Windows' CR LF turned into LF); its standard
+// error is discarded.
 struct Execution {
     int statut = -1;
     std::string sortie;

@@ -113,6 +113,8 @@ Execution Lance_Programme(const std::string& programme, const std::vector<std::s
     }
     CloseHandle(nul);
     CloseHandle(capture);
+    // The C runtime writes text with CR LF on Windows; the callers compare lines.
+    std::erase(resultat.sortie, '\r');
     return resultat;
 }
 
