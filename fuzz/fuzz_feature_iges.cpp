@@ -1,7 +1,7 @@
 // Fuzz target: the whole path from a FEATURE file's bytes to an IGES file in a temporary folder.
 //
 // Oracles: the library's counts agree with its arrays and the family table, and every stored
-// number is finite; the output either succeeds with a file whose structure the IGES checker finds
+// number is finite, lengths and origins below the magnitude a record holds; the output either succeeds with a file whose structure the IGES checker finds
 // sound and whose counts are those reported, or fails with a cause, an "ERREUR Ecriture IGES"
 // log line and the earlier file untouched; no temporary file is ever left behind.
 #include <unistd.h>
@@ -55,10 +55,16 @@ std::string Lit(const fs::path& chemin)
 
 bool Fini(const Point3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
+// Finite, and small enough for a record (false for NaN too).
+bool Tient(double v) { return std::abs(v) < Limite_Valeur; }
+
 void Verifie_Commune(const Feature_Commune& f)
 {
     if (!Fini(f.Origine) || !Fini(f.Axe_X) || !Fini(f.Axe_Y) || !Fini(f.Axe_Z)) {
         Echec("a stored frame that is not finite: " + f.Libelle);
+    }
+    if (!Tient(f.Origine.X) || !Tient(f.Origine.Y) || !Tient(f.Origine.Z)) {
+        Echec("a stored origin out of range: " + f.Libelle);
     }
 }
 
@@ -88,20 +94,25 @@ void Verifie_Bibliotheque(const Bibliotheque_Feature& b, const Table_Familles& t
                 Echec("a stored hole value that is not finite: " + f.Libelle);
             }
         }
+        for (const double v : {f.Hauteur, f.Rayon, f.Rayon_2, f.Rayon_Lamage, f.Diametre_Lamage,
+                               f.Prof_Lamage}) {
+            if (!Tient(v)) {
+                Echec("a stored hole length out of range: " + f.Libelle);
+            }
+        }
     }
     for (std::size_t i = 1; i < b.Oblongs.size(); ++i) {
         const auto& f = b.Oblongs[i];
         Verifie_Commune(f);
-        if (!std::isfinite(f.Longueur) || !std::isfinite(f.Largeur) || !std::isfinite(f.Hauteur)) {
-            Echec("a stored slot value that is not finite: " + f.Libelle);
+        if (!Tient(f.Longueur) || !Tient(f.Largeur) || !Tient(f.Hauteur)) {
+            Echec("a stored slot value out of range: " + f.Libelle);
         }
     }
     for (std::size_t i = 1; i < b.Rectangles.size(); ++i) {
         const auto& f = b.Rectangles[i];
         Verifie_Commune(f);
-        if (!std::isfinite(f.Longueur) || !std::isfinite(f.Largeur) ||
-            !std::isfinite(f.Hauteur) || !std::isfinite(f.Rayon)) {
-            Echec("a stored pocket value that is not finite: " + f.Libelle);
+        if (!Tient(f.Longueur) || !Tient(f.Largeur) || !Tient(f.Hauteur) || !Tient(f.Rayon)) {
+            Echec("a stored pocket value out of range: " + f.Libelle);
         }
     }
 }

@@ -77,12 +77,14 @@ struct Modele {
             const std::string_view ligne = Rogne(brute);
             if (!ligne.empty() && ligne.front() == '[') {
                 const std::size_t fermante = ligne.find(']', 1);
-                dans_section = fermante != std::string_view::npos;
-                if (dans_section) {
+                dans_section = false;
+                if (fermante != std::string_view::npos) {
                     const std::string_view nom = Rogne(ligne.substr(1, fermante - 1));
                     section = Minuscules(nom);
-                    sections.insert(section);
                     noms_sections.emplace_back(nom);
+                    // Only the first header of a name opens the section; keys under a later
+                    // one belong to none.
+                    dans_section = sections.insert(section).second;
                 }
                 continue;
             }

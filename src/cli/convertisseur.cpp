@@ -31,7 +31,10 @@ constexpr std::string_view Usage =
     "  --help      affiche cette aide\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 arguments invalides, 2 entrée absente ou illisible,\n"
-    "3 échec de l'écriture (le fichier de sortie précédent reste intact).\n"
+    "3 échec de l'écriture (le fichier de sortie précédent reste intact), 4 fichier écrit mais\n"
+    "relecture imparfaite (point illisible lu comme 0;0;0, feature ignorée, type de feature non\n"
+    "traité : chacun a sa ligne au journal, et un bilan d'une ligne termine la sortie d'erreur) ;\n"
+    "avec --dry-run, 4 dès que la relecture rencontre l'un de ces problèmes.\n"
     "Environnement : LC_ALL, LC_NUMERIC ou LANG donnent le séparateur décimal des notes ;\n"
     "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
 
@@ -87,6 +90,19 @@ std::optional<std::locale> Locale_Installee(const std::string& nom)
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
+}
+
+// The status of a run whose reading succeeded. A reading that met problems ends standard error
+// with one line counting them, whatever happened next, and turns a success into status 4.
+int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs)
+{
+    if (!bilan.Problemes()) {
+        return statut;
+    }
+    erreurs << "brenvale-convert : relecture imparfaite : " << bilan.Points_Illisibles
+            << " point(s) illisible(s), " << bilan.Features_Ignorees << " feature(s) ignorée(s), "
+            << bilan.Types_Non_Traites << " type(s) de feature non traité(s)\n";
+    return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
 
 }  // namespace
@@ -174,7 +190,8 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
     Defaut_Familles(table);
 
     messages.Ajoute_Log("Relecture : " + entree);
-    if (Relecture_Feature(entree, bibliotheque, table, messages) != 0) {
+    Bilan_Relecture bilan;
+    if (Relecture_Feature(entree, bibliotheque, table, messages, bilan) != 0) {
         erreurs << "ATTENTION ERREUR\n"
                 << "brenvale-convert : fichier introuvable ou illisible : " << entree << '\n';
         return Conversion_Entree_Illisible;
@@ -190,7 +207,7 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
            << bibliotheque.Nb_Oblongs << " Oblong(s), " << bibliotheque.Nb_Rectangles
            << " Rectangle(s)\n";
     if (simulation) {
-        return Conversion_Reussie;
+        return Statut_Final(Conversion_Reussie, bilan, erreurs);
     }
 
     // The input was read, so its name converts to the system's form.
@@ -203,9 +220,9 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
     if (!compte_rendu.Reussi) {
         erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
                 << compte_rendu.Cause << '\n';
-        return Conversion_Sortie_Echouee;
+        return Statut_Final(Conversion_Sortie_Echouee, bilan, erreurs);
     }
-    return Conversion_Reussie;
+    return Statut_Final(Conversion_Reussie, bilan, erreurs);
 }
 
 }  // namespace brenvale

@@ -17,6 +17,9 @@ enum Statut_Conversion : int {
     Conversion_Usage = 1,          // bad arguments
     Conversion_Entree_Illisible = 2,
     Conversion_Sortie_Echouee = 3,
+    // The file was written (or, with --dry-run, read) but the reading met problems: an
+    // unreadable point, an ignored feature, an unhandled feature type.
+    Conversion_Relecture_Imparfaite = 4,
 };
 
 // What the converter takes from its environment, gathered by main() so that tests can set it.

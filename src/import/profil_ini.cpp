@@ -78,12 +78,10 @@ void Profil_Ini::Indexe()
                     static_cast<std::size_t>(static_cast<const char*>(fermante) - ligne);
                 Rogne(octets_, debut_nom, fin_nom);
                 Minuscules(std::string_view(ligne + debut_nom, fin_nom - debut_nom), tampon);
-                auto place = sections_.find(tampon);
-                if (place == sections_.end()) {
-                    place = sections_.emplace(tampon, static_cast<std::uint32_t>(sections_.size()))
-                                .first;
-                }
-                courante = place->second;
+                const auto [place, nouvelle] =
+                    sections_.try_emplace(tampon, static_cast<std::uint32_t>(sections_.size()));
+                // A later copy of a section adds nothing to it, not even the keys it lacks.
+                courante = nouvelle ? place->second : Aucune_Section;
             }
         } else if (debut < fin && courante != Aucune_Section) {
             const char* const ligne = octets_.data();

@@ -24,7 +24,8 @@ namespace brenvale {
 //   around names and values are ignored; one pair of double quotes enclosing a whole value is
 //   removed; a value keeps at most its first 254 bytes;
 // - the first occurrence wins: a key repeated in a section keeps its first value, and a section
-//   repeated later in the file adds the keys the earlier occurrences lack without replacing any.
+//   exists only where it first occurs. The keys under a later header of the same name belong to
+//   no section, so two files pasted together never lend each other keys.
 class Profil_Ini {
 public:
     // Longest value returned; longer ones are cut.

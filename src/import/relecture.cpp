@@ -56,9 +56,13 @@ bool Est_Fini(const Point3D& p)
     return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
 }
 
-void Signale_Ignore(Messagerie& messages, const std::string& section)
+// Finite and of a magnitude that a record can hold.
+bool Dans_Limites(double valeur) { return std::abs(valeur) < Limite_Valeur; }
+
+void Signale_Ignore(Messagerie& messages, const std::string& section, Bilan_Relecture& bilan)
 {
     messages.Ajoute_Log("Feature " + section + " ignorée : valeur numérique hors limites");
+    ++bilan.Features_Ignorees;
 }
 
 // Appends `record` after the existing ones, keeping element 0 blank and the count equal to the
@@ -89,10 +93,10 @@ int Rang_Famille(std::string_view type)
     return 0;
 }
 
-}  // namespace
-
-Point3D Lit_Point(std::string_view texte, Messagerie& messages)
+// Lit_Point, telling whether the text was read.
+Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu)
 {
+    lu = true;
     std::array<std::string_view, 3> parts{};
     long long nombre_parts = 0;
     if (!texte.empty()) {
@@ -122,27 +126,76 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages)
     message.append(texte);
     message += " = <" + std::to_string(nombre_parts - 1) + "> Tab";
     messages.Boite_Message(message);
+    lu = false;
     return {};
 }
 
-Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages)
+// The point of key `cle` in `section`. The message box keeps its fixed text, which names neither;
+// the log line after it does, so that the log keeps a trace once the box is closed.
+Point3D Lit_Point_De(const Profil_Ini& profil, std::string_view section, std::string_view cle,
+                     Messagerie& messages, Bilan_Relecture& bilan)
+{
+    bool lu = true;
+    const Point3D point = Lit_Point(profil.Valeur(section, cle), messages, lu);
+    if (!lu) {
+        ++bilan.Points_Illisibles;
+        std::string ligne = "Feature ";
+        ligne.append(section);
+        ligne += " : ";
+        ligne.append(cle);
+        ligne += " illisible, lu comme 0;0;0";
+        messages.Ajoute_Log(ligne);
+    }
+    return point;
+}
+
+// Below this |cos| between 3D_DIR and 3D_NOR the directions are taken as perpendicular (typed
+// exactly so, the frame keeps its bytes); above 1 - Cos_Parallele as parallel (no frame at all,
+// which the output reports).
+constexpr double Cos_Perpendiculaire = 1e-9;
+constexpr double Cos_Parallele = 1e-6;
+
+}  // namespace
+
+Point3D Lit_Point(std::string_view texte, Messagerie& messages)
+{
+    bool lu = true;
+    return Lit_Point(texte, messages, lu);
+}
+
+Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages,
+                    Bilan_Relecture& bilan)
 {
     Repere3D repere;
-    repere.Origine = Lit_Point(profil.Valeur(section, "3D_ORI"), messages);
-    const Point3D normale = Lit_Point(profil.Valeur(section, "3D_NOR"), messages);
+    repere.Origine = Lit_Point_De(profil, section, "3D_ORI", messages, bilan);
+    const Point3D normale = Lit_Point_De(profil, section, "3D_NOR", messages, bilan);
     repere.Axe_Z = Ajoute_Multiple({}, normale, -1.0);
-    repere.Axe_Y = Lit_Point(profil.Valeur(section, "3D_DIR"), messages);
+    Point3D direction = Lit_Point_De(profil, section, "3D_DIR", messages, bilan);
+    // Hand-typed tilted frames (two-decimal vectors) are perpendicular only roughly; left as
+    // they are, the outline's arcs leave its plane and readers build walls far too large.
+    const Point3D n = Normalise(normale);
+    const double c = std::abs(Produit_Scalaire(Normalise(direction), n));
+    if (c > Cos_Perpendiculaire && c <= 1.0 - Cos_Parallele) {
+        direction = Ajoute_Multiple(direction, n, -Produit_Scalaire(direction, n));
+        ++bilan.Reperes_Redresses;
+        std::string ligne = "Feature ";
+        ligne.append(section);
+        ligne += " : 3D_DIR rendu perpendiculaire à 3D_NOR";
+        messages.Ajoute_Log(ligne);
+    }
+    repere.Axe_Y = direction;
     repere.Axe_X = Normale_Plan({}, repere.Axe_Y, repere.Axe_Z);
     return repere;
 }
 
 bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
                           std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
-                          Messagerie& messages)
+                          Messagerie& messages, Bilan_Relecture& bilan)
 {
     // Every array holds at most the running count, so this one check keeps them all in 16 bits.
     if (compteur == std::numeric_limits<std::int16_t>::max()) {
         messages.Ajoute_Log("Feature " + section + " ignorée : bibliothèque pleine");
+        ++bilan.Features_Ignorees;
         return false;
     }
     const auto nombre = [&](std::string_view cle) {
@@ -170,26 +223,33 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         diametre_lamage = nombre("DIAMETRE_LAMAGE");
         prof_lamage = nombre("PROF_LAMAGE");
     } catch (const Erreur_Nombre_Hors_Limites&) {
-        Signale_Ignore(messages, section);
+        Signale_Ignore(messages, section, bilan);
         return false;
     }
-
-    if (largeur == 0.0 && diametre == 0.0) {
-        largeur = 2.0 * rayon;
-        if (!std::isfinite(largeur)) {
-            Signale_Ignore(messages, section);
+    // The angle is only compared, never written: any value is harmless.
+    const double dimensions[] = {diametre,        diametre_2,  longueur, hauteur,
+                                 rayon,           2.0 * rayon, largeur,  rayon_lamage,
+                                 diametre_lamage, prof_lamage};
+    for (const double dimension : dimensions) {
+        if (!Dans_Limites(dimension)) {
+            Signale_Ignore(messages, section, bilan);
             return false;
         }
     }
 
-    Repere3D repere = Lit_Repere(profil, section, messages);
+    if (largeur == 0.0 && diametre == 0.0) {
+        largeur = 2.0 * rayon;
+    }
+
+    Repere3D repere = Lit_Repere(profil, section, messages, bilan);
     repere.Axe_X = Normalise(repere.Axe_X);
     repere.Axe_Y = Normalise(repere.Axe_Y);
     repere.Axe_Z = Normalise(repere.Axe_Z);
     // Finite points can still give a cross product or a length beyond the range of a double.
-    if (!Est_Fini(repere.Origine) || !Est_Fini(repere.Axe_X) || !Est_Fini(repere.Axe_Y) ||
+    if (!Dans_Limites(repere.Origine.X) || !Dans_Limites(repere.Origine.Y) ||
+        !Dans_Limites(repere.Origine.Z) || !Est_Fini(repere.Axe_X) || !Est_Fini(repere.Axe_Y) ||
         !Est_Fini(repere.Axe_Z)) {
-        Signale_Ignore(messages, section);
+        Signale_Ignore(messages, section, bilan);
         return false;
     }
 
@@ -238,6 +298,15 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                       Messagerie& messages)
 {
+    Bilan_Relecture bilan;
+    Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan);
+}
+
+void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
+                      Bibliotheque_Feature& bibliotheque, Table_Familles& table,
+                      Messagerie& messages, Bilan_Relecture& bilan)
+{
+    bilan = {};
     // Everything is built aside: Message_Log lets window events run, and a command run then
     // must see either the previous library or the new one, never half of it.
     Bibliotheque_Feature nouvelle;
@@ -267,9 +336,10 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
             std::string message = "Type de feature non traité";
             message.append(type);
             messages.Message_Log(message);
+            ++bilan.Types_Non_Traites;
             continue;
         }
-        if (Relecture_Un_Feature(profil, section, compteur, nouvelle, messages)) {
+        if (Relecture_Un_Feature(profil, section, compteur, nouvelle, messages, bilan)) {
             ++familles.Familles[static_cast<std::size_t>(rang)].Nombre;
             ++familles.Total;
         }
@@ -286,6 +356,14 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages)
 {
+    Bilan_Relecture bilan;
+    return Relecture_Feature(chemin, bibliotheque, table, messages, bilan);
+}
+
+std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
+                               Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan)
+{
+    bilan = {};
     if (chemin.empty()) {
         return Statut_Fichier_Absent;
     }
@@ -294,7 +372,7 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
         return Statut_Fichier_Absent;
     }
     const Profil_Ini profil(std::move(*octets));
-    Relecture_Profil(profil, chemin, bibliotheque, table, messages);
+    Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan);
     return 0;
 }
 

@@ -12,12 +12,31 @@
 
 namespace brenvale {
 
+// What a reading met, beyond the sound features. Every one of these also has its line in the log;
+// the counts let a caller (the converter's exit status) tell a reading with problems from a sound
+// one.
+struct Bilan_Relecture {
+    int Points_Illisibles = 0;  // points read as (0, 0, 0) after their message box
+    int Features_Ignorees = 0;  // features neither stored nor counted (values out of range, ...)
+    int Types_Non_Traites = 0;  // sections skipped for their TYPE_FEATURE, missing ones included
+    int Reperes_Redresses = 0;  // 3D_DIR made perpendicular to 3D_NOR: logged, not a problem
+
+    // True when the library read may differ from what the file meant.
+    bool Problemes() const
+    {
+        return Points_Illisibles > 0 || Features_Ignorees > 0 || Types_Non_Traites > 0;
+    }
+};
+
 // Reads the FEATURE file at `chemin` into a new library and family table, and replaces
 // `bibliotheque` and the counts of `table` with them only at the end. Returns 0 when the file was
 // read, 98 when the path is empty or names nothing that can be read as a file (missing, a folder,
 // no permission, a device); then nothing changes.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages);
+// The same, also counting in `bilan` (reset first) what the reading met.
+std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
+                               Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan);
 
 // Relecture_Feature once the file's bytes are indexed: fills a new library (with `chemin` as its
 // Chemin) and new counts from `profil`, then puts them in place of `bibliotheque` and of the
@@ -25,17 +44,30 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
 void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                       Messagerie& messages);
+// The same, also counting in `bilan` (reset first) what the reading met.
+void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
+                      Bibliotheque_Feature& bibliotheque, Table_Familles& table,
+                      Messagerie& messages, Bilan_Relecture& bilan);
+
+// Values of this magnitude or more (millimetres) do not fit the records of an IGES file: a
+// feature with such a dimension, twice its RAYON or origin coordinate is left out.
+inline constexpr double Limite_Valeur = 1e12;
 
 // Reads section `section` (a feature of a handled family) and appends its record to the array of
 // its kind. Returns true when stored, after raising `compteur` and copying it into Nb_Lus; a
-// feature whose values cannot be read is left out with a log line naming it, and returns false.
+// feature whose values cannot be read, or are out of range, is left out with a log line naming
+// it, and returns false.
 bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
                           std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
-                          Messagerie& messages);
+                          Messagerie& messages, Bilan_Relecture& bilan);
 
 // The frame of a section: Origine from "3D_ORI", Axe_Z the opposite of "3D_NOR", Axe_Y "3D_DIR"
-// and Axe_X the unit normal of Y x Z. Y and Z keep the lengths the file gives them.
-Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages);
+// and Axe_X the unit normal of Y x Z. Y and Z keep the lengths the file gives them. A 3D_DIR that
+// is neither perpendicular nor parallel to 3D_NOR loses its part along 3D_NOR first, so that the
+// frame is orthogonal; the log says so. An unreadable point also gets a log line naming the
+// section and the key, after its message box.
+Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages,
+                    Bilan_Relecture& bilan);
 
 // The point "x;y;z" (parts after the third ignored). With fewer than three parts, or a number
 // beyond the range of a double among the first three, shows a message box naming the text and

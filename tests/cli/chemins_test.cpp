@@ -137,6 +137,10 @@ TEST(Programme, ExitStatuses)
     EXPECT_EQ(2, statut({Texte_Chemin(dossier / "absent.feat")}));
     EXPECT_EQ(0, statut({entree}));
     EXPECT_EQ(3, statut({entree, Texte_Chemin(dossier / "absent" / "x.igs")}));
+    // Written, but the reading met a problem.
+    test::Ecrit_Fichier(dossier / "douteux.feat", "[FICHIER]\nNbFeatures=1\n");
+    EXPECT_EQ(4, statut({Texte_Chemin(dossier / "douteux.feat")}));
+    EXPECT_TRUE(std::filesystem::exists(dossier / "douteux.igs"));
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ TEST_F(Convertisseur, ReportsUsageErrors)
     const Resultat aide = Lance({"--help"});
     EXPECT_EQ(0, aide.statut);
     EXPECT_NE(std::string::npos, aide.sortie.find("Usage : brenvale-convert"));
+    EXPECT_NE(std::string::npos, aide.sortie.find(", 4 fichier écrit mais\nrelecture imparfaite"));
 }
 
 TEST_F(Convertisseur, MissingOrUnreadableInputGivesStatus2)
@@ -170,8 +171,110 @@ TEST_F(Convertisseur, PointMessagesGoToStandardError)
                   "[FICHIER]\nNbFeatures=1\n[FEAT1]\nTYPE_FEATURE=TYPE1\nDIAMETRE=4\nHAUTEUR=2\n"
                   "3D_ORI=1;2\n3D_NOR=0;0;-1\n3D_DIR=0;-1;0\n");
     const Resultat r = Lance({"--dry-run", entree});
-    EXPECT_EQ(0, r.statut);
-    EXPECT_EQ("Erreur relecture point 1;2 = <1> Tab\n", r.erreurs);
+    EXPECT_EQ(4, r.statut);
+    EXPECT_EQ(
+        "Erreur relecture point 1;2 = <1> Tab\n"
+        "brenvale-convert : relecture imparfaite : 1 point(s) illisible(s), "
+        "0 feature(s) ignorée(s), 0 type(s) de feature non traité(s)\n",
+        r.erreurs);
+    EXPECT_NE(std::string::npos,
+              r.sortie.find("Feature FEAT1 : 3D_ORI illisible, lu comme 0;0;0\n"))
+        << r.sortie;
+}
+
+// What the reading meets reaches the user three ways: a log line per problem (standard output),
+// the exit status, and a summary that ends standard error. A frame made perpendicular is only
+// logged.
+struct Cas_Relecture {
+    const char* nom;
+    std::string feature;           // FEAT1, under NbFeatures = 1
+    std::vector<std::string> log;  // lines expected on standard output, in order
+    int statut;                    // written and --dry-run alike
+    std::string bilan;             // the last line of standard error; empty: no summary
+};
+
+void PrintTo(const Cas_Relecture& c, std::ostream* os) { *os << c.nom; }
+
+class Relecture_Signalee : public ::testing::TestWithParam<Cas_Relecture> {};
+
+const std::string Repere_Droit = "3D_ORI=0;0;-10\n3D_NOR=0;0;-1\n3D_DIR=0;-1;0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Convertisseur, Relecture_Signalee,
+    ::testing::Values(
+        Cas_Relecture{
+            "Sain", "TYPE_FEATURE=TYPE1\nDIAMETRE=4\nHAUTEUR=10\n" + Repere_Droit, {}, 0, ""},
+        Cas_Relecture{"PointIllisible",
+                      "TYPE_FEATURE=TYPE1\nDIAMETRE=4\nHAUTEUR=10\n3D_ORI=abc\n" + Repere_Droit,
+                      {"Feature FEAT1 : 3D_ORI illisible, lu comme 0;0;0"},
+                      4,
+                      "brenvale-convert : relecture imparfaite : 1 point(s) illisible(s), "
+                      "0 feature(s) ignorée(s), 0 type(s) de feature non traité(s)"},
+        Cas_Relecture{"ValeurHorsLimites",
+                      "TYPE_FEATURE=TYPE1\nDIAMETRE=4\nHAUTEUR=1e12\n" + Repere_Droit,
+                      {"Feature FEAT1 ignorée : valeur numérique hors limites"},
+                      4,
+                      "brenvale-convert : relecture imparfaite : 0 point(s) illisible(s), "
+                      "1 feature(s) ignorée(s), 0 type(s) de feature non traité(s)"},
+        Cas_Relecture{"TypeNonTraite",
+                      "TYPE_FEATURE=TYPE4\nDIAMETRE=4\n" + Repere_Droit,
+                      {"Type de feature non traitéTYPE4"},
+                      4,
+                      "brenvale-convert : relecture imparfaite : 0 point(s) illisible(s), "
+                      "0 feature(s) ignorée(s), 1 type(s) de feature non traité(s)"},
+        Cas_Relecture{"RepereRenduPerpendiculaire",
+                      "TYPE_FEATURE=TYPE3\nLONGUEUR=50\nLARGEUR=28\nRAYON=3\nHAUTEUR=15\n"
+                      "3D_ORI=0;0;0\n3D_NOR=0.27;0.53;-0.8\n3D_DIR=0.89;-0.46;0\n",
+                      {"Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR"},
+                      0,
+                      ""}),
+    [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+TEST_P(Relecture_Signalee, StatutLogEtBilan)
+{
+    const Cas_Relecture& c = GetParam();
+    Dossier_Temporaire dossier;
+    const std::string entree = (dossier / "f.feat").string();
+    Ecrit_Fichier(entree, "[FICHIER]\nNbFeatures=1\n[FEAT1]\n" + c.feature);
+    for (const bool simulation : {true, false}) {
+        SCOPED_TRACE(simulation ? "--dry-run" : "ecriture");
+        const Resultat r = simulation ? Lance({"--dry-run", entree}) : Lance({entree});
+        EXPECT_EQ(c.statut, r.statut) << r.erreurs;
+        // The reading's own lines sit between "Relecture : " and "Fin de Relecture".
+        std::string attendu = "Relecture : " + entree + "\n";
+        for (const auto& ligne : c.log) {
+            attendu += ligne + "\n";
+        }
+        attendu += "Fin de Relecture : ";
+        EXPECT_EQ(0u, r.sortie.rfind(attendu, 0)) << r.sortie;
+        if (c.bilan.empty()) {
+            EXPECT_EQ(std::string::npos, r.erreurs.find("relecture imparfaite")) << r.erreurs;
+        } else {
+            ASSERT_GE(r.erreurs.size(), c.bilan.size() + 1);
+            EXPECT_EQ(c.bilan + "\n", r.erreurs.substr(r.erreurs.size() - c.bilan.size() - 1))
+                << r.erreurs;
+        }
+        EXPECT_EQ(!simulation, std::filesystem::exists(dossier / "f.igs"));
+    }
+}
+
+// A reading with problems whose writing then fails: status 3 (the writing's), and the summary
+// still ends standard error, after the cause.
+TEST_F(Convertisseur, FailedOutputAfterAProblemKeepsStatus3AndTheSummary)
+{
+    Ecrit_Fichier(entree, std::string(Plaque) + "[FEAT4]\nTYPE_FEATURE=TYPE1\n");
+    std::string texte = Lit_Fichier(entree);
+    texte.replace(texte.find("NbFeatures=3"), 12, "NbFeatures=4");
+    Ecrit_Fichier(entree, texte);
+    const Resultat r = Lance({entree, (dossier / "absent" / "x.igs").string()});
+    EXPECT_EQ(3, r.statut);
+    const auto cause = r.erreurs.find("échec de l'écriture");
+    const auto bilan = r.erreurs.find(
+        "brenvale-convert : relecture imparfaite : 3 point(s) "
+        "illisible(s), 0 feature(s) ignorée(s), 0 type(s)");
+    ASSERT_NE(std::string::npos, cause) << r.erreurs;
+    ASSERT_NE(std::string::npos, bilan) << r.erreurs;
+    EXPECT_LT(cause, bilan);
 }
 
 }  // namespace

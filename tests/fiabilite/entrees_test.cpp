@@ -78,7 +78,8 @@ struct Cas_Entree {
     std::function<std::string()> octets;
     int lus;                            // "Fin de Relecture : N Feature(s)"
     std::vector<std::string> journal;   // fragments of standard output
-    std::size_t lignes_erreurs;         // message-box lines on standard error
+    std::size_t lignes_erreurs;         // lines on standard error: boxes, then the summary
+    int statut = 0;                     // 4: written, but the reading met a problem
 };
 
 void PrintTo(const Cas_Entree& cas, std::ostream* os) { *os << cas.nom; }
@@ -89,7 +90,7 @@ TEST_P(Entree_Mauvaise, LueEtEcriteSansPerte)
 {
     const Cas_Entree& cas = GetParam();
     const Resultat r = Convertit(cas.octets());
-    ASSERT_EQ(r.statut, 0) << r.sortie << r.erreurs;
+    ASSERT_EQ(r.statut, cas.statut) << r.sortie << r.erreurs;
     EXPECT_NE(r.sortie.find("Fin de Relecture : " + std::to_string(cas.lus) + " Feature(s)"),
               std::string::npos)
         << r.sortie.substr(0, 2000);
@@ -131,22 +132,29 @@ INSTANTIATE_TEST_SUITE_P(
                    1, {}, 0},
         Cas_Entree{"EnteteNonFerme",
                    [] { return Lit_Fichier(test::Donnee("entete-non-ferme.feat")); }, 1,
-                   {"Type de feature non traité"}, 0},
+                   {"Type de feature non traité"}, 1, 4},
         Cas_Entree{"SectionsEtClesRepetees",
                    [] { return Lit_Fichier(test::Donnee("sections-repetees.feat")); }, 1, {}, 0},
         Cas_Entree{"ValeursDePlusDe254Octets",
                    [] {
                        return Fichier("1", Section(1, "NOM=" + std::string(1000, 'N') +
-                                                          "\r\nHAUTEUR=" +
-                                                          std::string(300, '1') + "\r\n" + Trou));
+                                                          "\r\nHAUTEUR=12." +
+                                                          std::string(297, '5') + "\r\n" + Trou));
                    },
                    1, {}, 0},
+        // 254 digits left after the cut: far beyond what a record holds.
+        Cas_Entree{"HauteurDe300Chiffres",
+                   [] {
+                       return Fichier("1", Section(1, "HAUTEUR=" + std::string(300, '1') +
+                                                          "\r\n" + Trou));
+                   },
+                   0, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 1, 4},
         Cas_Entree{"Nombre1e999",
                    [] {
                        return Fichier("2", Section(1, "DIAMETRE=1e999\r\n" + Trou) +
                                                Section(2, Trou));
                    },
-                   1, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 0},
+                   1, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 1, 4},
         Cas_Entree{"NanEtInf",
                    [] {
                        return Fichier(
@@ -160,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Entree{"NbFeaturesMoins3", [] { return Fichier("-3", Section(1, Trou)); }, 0, {}, 0},
         Cas_Entree{"NbFeaturesBienAuDelaDesSections",
                    [] { return Fichier("30000", Section(1, Trou) + Section(2, Trou)); }, 2,
-                   {"Ecriture IGES 2 Circulaire(s)"}, 0},
+                   {"Ecriture IGES 2 Circulaire(s)"}, 1, 4},
         // Every key of the format, each present and empty: no family, nothing read.
         Cas_Entree{"ToutesLesClesVides",
                    [] {
@@ -177,8 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Entrees, NbFeaturesBienAuDelaDesSections_UneLigneParSectionAbsente)
 {
     const Resultat r = Convertit(Fichier("30000", Section(1, Trou) + Section(2, Trou)));
-    ASSERT_EQ(r.statut, 0);
+    ASSERT_EQ(r.statut, 4);
     EXPECT_EQ(Compte(r.sortie, "Type de feature non traité\n"), 29998u);
+    EXPECT_EQ(r.erreurs, "brenvale-convert : relecture imparfaite : 0 point(s) illisible(s), "
+                         "0 feature(s) ignorée(s), 29998 type(s) de feature non traité(s)\n");
 }
 
 // Every key empty but the family: the frame is missing, so each point is reported and the
@@ -257,16 +267,21 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
     fs::create_directory(dossier / "journaux");
 
     const auto lecture = test::Execute({"--dry-run", entree.string()}, dossier / "journaux");
-    EXPECT_EQ(lecture.statut, 0);
+    EXPECT_EQ(lecture.statut, 4);
     EXPECT_NE(lecture.sortie.find("Fin de Relecture : 32767 Feature(s)"), std::string::npos)
         << lecture.sortie;
-    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 98301u);
+    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 98302u);
     EXPECT_EQ(Compte(lecture.erreurs, "Erreur relecture point  = <-1> Tab\n"), 98301u);
+    EXPECT_EQ(Compte(lecture.sortie, " illisible, lu comme 0;0;0\n"), 98301u);
+    EXPECT_NE(lecture.erreurs.find("brenvale-convert : relecture imparfaite : 98301 point(s) "
+                                   "illisible(s), 0 feature(s) ignorée(s), 0 type(s) de feature "
+                                   "non traité(s)\n"),
+              std::string::npos);
 
     test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
     const auto conversion = test::Execute({entree.string()}, dossier / "journaux");
     EXPECT_EQ(conversion.statut, 3);
-    EXPECT_EQ(Compte(conversion.erreurs, "\n"), 98302u);
+    EXPECT_EQ(Compte(conversion.erreurs, "\n"), 98303u);
     EXPECT_NE(conversion.erreurs.find("échec de l'écriture de " + igs.string() +
                                       " : feature FEAT1 (TYPE2) : repère dégénéré"),
               std::string::npos)

@@ -143,10 +143,8 @@ TEST(Relecture_Feature, classement_par_dimensions)
          "DIAMETRE=-4\r\nLARGEUR=0\r\nRAYON=0\r\n", Genre::Oblong, 0, 0},
         {"diametre negatif et rayon", "TYPE1", "DIAMETRE=-4\r\nRAYON=3\r\n", Genre::Oblong, 0, 0},
         {"rien du tout", "TYPE1", "", Genre::Oblong, 0, 0},
-        {"RAYON enorme avec largeur donnee", "TYPE1", "RAYON=1e308\r\nLARGEUR=10\r\n",
-         Genre::Oblong, 10, 0},
-        {"RAYON enorme negatif", "TYPE1", "RAYON=-1e308\r\nLARGEUR=10\r\n", Genre::Rectangle, 10,
-         -1e308},
+        {"RAYON negatif : rectangle", "TYPE1", "RAYON=-3\r\nLARGEUR=10\r\n", Genre::Rectangle, 10,
+         -3},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -242,11 +240,11 @@ TEST(Relecture_Feature, repere_du_feature)
          {0, 0, 0},
          {0, 0, 1},
          {0, 0, 1}},
-        {"DIR non perpendiculaire garde son angle",
+        {"DIR non perpendiculaire ramene dans le plan de NOR",
          "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;1\r\n",
          {0, 0, 0},
          {1, 0, 0},
-         {0, -r, r},
+         {0, -1, 0},
          {0, 0, 1}},
         {"ORI a quatre parties",
          "3D_ORI=1;2;3;4\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n",
@@ -275,10 +273,16 @@ TEST(Relecture_Feature, points_illisibles_une_boite_chacun_dans_l_ordre)
     // No frame keys at all: the three boxes come in the order 3D_ORI, 3D_NOR, 3D_DIR.
     l.Lit(Fichier_Feature("2", "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=4\r\n" +
                                    Section(2, "TYPE1", "DIAMETRE=4\r\n3D_ORI=1;2\r\n")));
-    EXPECT_EQ(l.messages.boites,
-              (std::vector<std::string>{
-                  "Erreur relecture point  = <-1> Tab", "Erreur relecture point  = <-1> Tab",
-                  "Erreur relecture point  = <-1> Tab", "Erreur relecture point 1;2 = <1> Tab"}));
+    // Each box keeps its fixed text; the log line after it names the section and the key.
+    EXPECT_EQ(l.messages.tout,
+              (std::vector<std::string>{"boite: Erreur relecture point  = <-1> Tab",
+                                        "log: Feature FEAT1 : 3D_ORI illisible, lu comme 0;0;0",
+                                        "boite: Erreur relecture point  = <-1> Tab",
+                                        "log: Feature FEAT1 : 3D_NOR illisible, lu comme 0;0;0",
+                                        "boite: Erreur relecture point  = <-1> Tab",
+                                        "log: Feature FEAT1 : 3D_DIR illisible, lu comme 0;0;0",
+                                        "boite: Erreur relecture point 1;2 = <1> Tab",
+                                        "log: Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0"}));
     // The features are still stored, with zero points where the text could not be read.
     ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 2);
     Attend_Point(l.bibliotheque.Circulaires[1].Axe_Z, {0, 0, 0});
@@ -383,6 +387,7 @@ TEST(Relecture_Feature, valeurs_hors_limites_ni_gardees_ni_comptees)
                         "DIAMETRE=4\r\n3D_NOR=1e300;1e300;0\r\n3D_DIR=0;0;1e300\r\n");  // X = NaN
     sections += Section(6, "TYPE2", "NOM=bon2\r\nLARGEUR=10\r\nRAYON=1\r\n");
     l.Lit(Fichier_Feature("6", sections));
+    // Not even the points of an abandoned feature are read: no box.
     const auto& b = l.bibliotheque;
     EXPECT_EQ(b.Nb_Lus, 2);
     ASSERT_EQ(b.Nb_Circulaires, 1);
@@ -400,6 +405,198 @@ TEST(Relecture_Feature, valeurs_hors_limites_ni_gardees_ni_comptees)
                                         "Feature FEAT4 ignorée : valeur numérique hors limites",
                                         "Feature FEAT5 ignorée : valeur numérique hors limites"}));
     EXPECT_TRUE(l.messages.boites.empty());
+}
+
+// What the reading meets besides sound features: every problem has its line, in reading order
+// and after its message box, and is counted in the summary the converter's status comes from.
+struct Cas_Probleme {
+    const char* nom;
+    std::string sections;  // FEAT1 (and more), under NbFeatures = nb
+    std::string nb;
+    std::vector<std::string> tout;  // boxes and log lines, in order
+    Bilan_Relecture bilan;          // points, ignored, types, frames made perpendicular
+    std::int16_t lus;
+};
+
+TEST(Relecture_Feature, problemes_de_relecture_signales_et_comptes)
+{
+    const std::string redresse = "log: Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR";
+    const std::string ignore = "log: Feature FEAT1 ignorée : valeur numérique hors limites";
+    const Cas_Probleme cas[] = {
+        {"trou sain", Section(1, "TYPE1", "DIAMETRE=4\r\n"), "1", {}, {}, 1},
+        {"point illisible",
+         Section(6, "TYPE1", "DIAMETRE=4\r\n3D_ORI=abc\r\n"),
+         "6",
+         {"apres-evenements: Type de feature non traité",
+          "apres-evenements: Type de feature non traité",
+          "apres-evenements: Type de feature non traité",
+          "apres-evenements: Type de feature non traité",
+          "apres-evenements: Type de feature non traité",
+          "boite: Erreur relecture point abc = <0> Tab",
+          "log: Feature FEAT6 : 3D_ORI illisible, lu comme 0;0;0"},
+         {1, 0, 5, 0},
+         1},
+        {"trois parties de lettres : lues 0 par la regle des nombres",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_ORI=a;b;c\r\n"),
+         "1",
+         {},
+         {},
+         1},
+        {"repere incline a deux decimales",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n"),
+         "1",
+         {redresse},
+         {0, 0, 0, 1},
+         1},
+        {"incline exactement perpendiculaire : laisse tel quel",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0.6;0;-0.8\r\n3D_DIR=0.8;0;0.6\r\n"), "1", {},
+         {}, 1},
+        {"ecart de 1e-8 : redresse",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0;0;1\r\n3D_DIR=1;0;1e-8\r\n"),
+         "1",
+         {redresse},
+         {0, 0, 0, 1},
+         1},
+        {"ecart de 1e-10 : tenu pour perpendiculaire",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0;0;1\r\n3D_DIR=1;0;1e-10\r\n"),
+         "1",
+         {},
+         {},
+         1},
+        {"presque parallele, cos 1 - 2e-6 : redresse",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0;0;1\r\n3D_DIR=0.002;0;1\r\n"),
+         "1",
+         {redresse},
+         {0, 0, 0, 1},
+         1},
+        {"parallele a 1e-7 pres : laisse tel quel",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0;0;1\r\n3D_DIR=0.0004;0;1\r\n"),
+         "1",
+         {},
+         {},
+         1},
+        {"parallele : laisse tel quel",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;3\r\n"),
+         "1",
+         {},
+         {},
+         1},
+        {"type non traite",
+         Section(1, "TYPE7", "DIAMETRE=4\r\n"),
+         "1",
+         {"apres-evenements: Type de feature non traitéTYPE7"},
+         {0, 0, 1, 0},
+         0},
+        {"dimension de 1e12",
+         Section(1, "TYPE1", "LONGUEUR=1e12\r\nLARGEUR=10\r\n"),
+         "1",
+         {ignore},
+         {0, 1, 0, 0},
+         0},
+        {"dimension de -1e12",
+         Section(1, "TYPE1", "DIAMETRE=4\r\nPROF_LAMAGE=-1e12\r\n"),
+         "1",
+         {ignore},
+         {0, 1, 0, 0},
+         0},
+        {"dimension juste sous 1e12",
+         Section(1, "TYPE1", "LONGUEUR=999999999999.9\r\nLARGEUR=10\r\n"),
+         "1",
+         {},
+         {},
+         1},
+        {"deux fois RAYON atteint 1e12",
+         Section(1, "TYPE1", "RAYON=5e11\r\nLARGEUR=10\r\n"),
+         "1",
+         {ignore},
+         {0, 1, 0, 0},
+         0},
+        {"deux fois RAYON sous 1e12", Section(1, "TYPE1", "RAYON=4.9e11\r\n"), "1", {}, {}, 1},
+        {"RAYON de -1e308",
+         Section(1, "TYPE1", "RAYON=-1e308\r\nLARGEUR=10\r\n"),
+         "1",
+         {ignore},
+         {0, 1, 0, 0},
+         0},
+        {"angle non ecrit : toute valeur",
+         Section(1, "TYPE1", "DIAMETRE=4\r\nANGLE_LAMAGE=1e15\r\n"),
+         "1",
+         {},
+         {},
+         1},
+        {"origine a 1e12",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_ORI=0;-1e12;0\r\n"),
+         "1",
+         {ignore},
+         {0, 1, 0, 0},
+         0},
+        {"dimension hors limites : points non lus",
+         "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=2e12\r\n",
+         "1",
+         {ignore},
+         {0, 1, 0, 0},
+         0},
+        {"origine hors limites apres un repere redresse",
+         Section(1, "TYPE1", "DIAMETRE=4\r\n3D_ORI=1e13;0;0\r\n3D_NOR=0;0;1\r\n3D_DIR=1;0;0.1\r\n"),
+         "1",
+         {redresse, ignore},
+         {0, 1, 0, 1},
+         0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Dossier_Temporaire dossier;
+        test::Ecrit_Fichier(dossier / "f.feat", Fichier_Feature(c.nb, c.sections));
+        Bibliotheque_Feature bibliotheque;
+        Table_Familles table;
+        Defaut_Familles(table);
+        Messagerie_Enregistreuse messages;
+        Bilan_Relecture bilan;
+        bilan.Points_Illisibles = 99;  // reset by the reading
+        ASSERT_EQ(
+            Relecture_Feature((dossier / "f.feat").string(), bibliotheque, table, messages, bilan),
+            0);
+        EXPECT_EQ(messages.tout, c.tout);
+        EXPECT_EQ(bilan.Points_Illisibles, c.bilan.Points_Illisibles);
+        EXPECT_EQ(bilan.Features_Ignorees, c.bilan.Features_Ignorees);
+        EXPECT_EQ(bilan.Types_Non_Traites, c.bilan.Types_Non_Traites);
+        EXPECT_EQ(bilan.Reperes_Redresses, c.bilan.Reperes_Redresses);
+        EXPECT_EQ(bilan.Problemes(), c.bilan.Problemes());
+        EXPECT_EQ(bibliotheque.Nb_Lus, c.lus);
+        EXPECT_EQ(table.Total, c.lus);
+    }
+}
+
+double Norme(const Point3D& p) { return std::sqrt(Produit_Scalaire(p, p)); }
+
+// The frame a tilted hand-typed file gets: before, Y and Z kept the angle the file gives them
+// (cos 0.0037 here); now Y is 3D_DIR without its part along 3D_NOR, and the three axes are
+// orthonormal to the last bits.
+TEST(Relecture_Feature, repere_incline_rendu_orthonorme)
+{
+    Lecteur l;
+    l.Lit(Fichier_Feature(
+        "1",
+        Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n")));
+    ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+    const auto& f = l.bibliotheque.Circulaires[1];
+    const Point3D d{0.89, -0.46, 0};
+    const Point3D n = Normalise({0.27, 0.53, -0.8});
+    EXPECT_GT(std::abs(Produit_Scalaire(Normalise(d), n)), 3e-3);  // what the file gives
+    const long double dn = 0.89L * n.X - 0.46L * n.Y;
+    const long double py[] = {0.89L - dn * n.X, -0.46L - dn * n.Y, -dn * n.Z};
+    const long double ly = std::sqrt(py[0] * py[0] + py[1] * py[1] + py[2] * py[2]);
+    Attend_Point(f.Axe_Y, {static_cast<double>(py[0] / ly), static_cast<double>(py[1] / ly),
+                           static_cast<double>(py[2] / ly)});
+    Attend_Point(f.Axe_Z, Ajoute_Multiple({}, n, -1));
+    for (const Point3D& axe : {f.Axe_X, f.Axe_Y, f.Axe_Z}) {
+        EXPECT_NEAR(Norme(axe), 1.0, 1e-15);
+    }
+    EXPECT_NEAR(Produit_Scalaire(f.Axe_X, f.Axe_Y), 0.0, 1e-15);
+    EXPECT_NEAR(Produit_Scalaire(f.Axe_Y, f.Axe_Z), 0.0, 1e-15);
+    EXPECT_NEAR(Produit_Scalaire(f.Axe_X, f.Axe_Z), 0.0, 1e-15);
+    EXPECT_EQ(l.messages.log,
+              std::vector<std::string>{"Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR"});
 }
 
 TEST(Relecture_Feature, seconde_lecture_remplace_la_premiere)
@@ -540,10 +737,75 @@ TEST(Relecture_Feature, sections_et_cles_repetees)
     const auto& f = b.Circulaires[1];
     EXPECT_EQ(f.Nom, "premier");  // first key of the first occurrence
     EXPECT_EQ(f.Rayon, 5.0);      // DIAMETRE repeated: the first one counts
-    EXPECT_EQ(f.Hauteur, 7.0);    // only in the later [feat1]: merged in
+    EXPECT_EQ(f.Hauteur, 0.0);    // only in the later [feat1], which adds nothing
     EXPECT_EQ(f.Libelle, "FEAT1 (TYPE2)");
     EXPECT_EQ(l.table.Familles[2].Nombre, 1);
     EXPECT_EQ(b.Commentaire, "premier commentaire");
+}
+
+// What one reading stored, feature by feature, to compare two readings.
+std::vector<std::string> Contenu(const Bibliotheque_Feature& b)
+{
+    std::vector<std::string> lignes{std::to_string(b.Nb_Lus)};
+    const auto commun = [&](const Feature_Commune& f, double hauteur) {
+        const auto p = [](const Point3D& q) {
+            return std::to_string(q.X) + ";" + std::to_string(q.Y) + ";" + std::to_string(q.Z);
+        };
+        lignes.push_back(f.Libelle + " " + f.Nom + " " + p(f.Origine) + " " + p(f.Axe_X) + " " +
+                         p(f.Axe_Y) + " " + p(f.Axe_Z) + " " + std::to_string(hauteur));
+    };
+    for (int i = 1; i <= b.Nb_Circulaires; ++i) {
+        commun(b.Circulaires[static_cast<std::size_t>(i)],
+               b.Circulaires[static_cast<std::size_t>(i)].Hauteur);
+    }
+    for (int i = 1; i <= b.Nb_Oblongs; ++i) {
+        commun(b.Oblongs[static_cast<std::size_t>(i)],
+               b.Oblongs[static_cast<std::size_t>(i)].Hauteur);
+    }
+    for (int i = 1; i <= b.Nb_Rectangles; ++i) {
+        commun(b.Rectangles[static_cast<std::size_t>(i)],
+               b.Rectangles[static_cast<std::size_t>(i)].Hauteur);
+    }
+    return lignes;
+}
+
+// Two FEATURE files pasted together read as the first one alone: the second one's sections are
+// later copies, and lend nothing, not even the keys the first one lacks (a name, a depth, the
+// number of features).
+TEST(Relecture_Feature, deux_fichiers_concatenes_lus_comme_le_premier)
+{
+    const std::string incomplet =
+        "[FICHIER]\r\nFichier=incomplet.feat\r\n"
+        "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=6\r\n"
+        "3D_ORI=0;0;-5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    const std::string complet = Fichier_Feature(
+        "2", Section(1, "TYPE2", "NOM=AUTRE1\r\nDIAMETRE=8\r\nHAUTEUR=12\r\n") +
+                 Section(2, "TYPE3", "NOM=AUTRE2\r\nLONGUEUR=30\r\nLARGEUR=10\r\nHAUTEUR=4\r\n"));
+    const std::string avec_nb = Fichier_Feature("1", Section(1, "TYPE1", "DIAMETRE=6\r\n"));
+    const std::string mixte = test::Lit_Fichier(test::Exemple("plaque-mixte.feat"));
+    const std::string bride = test::Lit_Fichier(test::Exemple("bride-percee.feat"));
+    struct Cas {
+        const char* nom;
+        std::string premier, second;
+    };
+    const Cas cas[] = {
+        {"premier sans NbFeatures ni NOM", incomplet, complet},
+        {"premier sans NOM ni HAUTEUR", avec_nb, complet},
+        {"plaque puis bride", mixte, bride},
+        {"bride puis plaque", bride, mixte},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur seul;
+        ASSERT_EQ(seul.Lit(c.premier), 0);
+        Lecteur colles;
+        // Whatever ends the first file, the second one's header starts a line.
+        ASSERT_EQ(colles.Lit(c.premier + "\r\n" + c.second), 0);
+        EXPECT_EQ(Contenu(colles.bibliotheque), Contenu(seul.bibliotheque));
+        EXPECT_EQ(colles.bibliotheque.Fichier, seul.bibliotheque.Fichier);
+        EXPECT_EQ(colles.table.Total, seul.table.Total);
+        EXPECT_EQ(colles.messages.tout, seul.messages.tout);
+    }
 }
 
 TEST(Relecture_Feature, octets_quelconques_et_NUL)

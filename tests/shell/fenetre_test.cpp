@@ -112,6 +112,22 @@ private slots:
         QTest::newRow("chemin accentue")
             << "pièce étagée.feat" << Feature_Trois() << Arbre_Trois
             << QStringList{"Relecture : %1", "Fin de Relecture : 3 Feature(s) trouvé(s)"};
+        // What the reading met shows in the log too, between the command's own lines.
+        QByteArray incline = Feature_Trois();
+        incline.replace("3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0",
+                        "3D_ORI=0;0;0\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0");
+        QTest::newRow("repere incline redresse")
+            << "plaque.feat" << incline << Arbre_Trois
+            << QStringList{"Relecture : %1", "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
+                           "Fin de Relecture : 3 Feature(s) trouvé(s)"};
+        QByteArray hors_limites = Feature_Trois();
+        hors_limites.replace("HAUTEUR=20", "HAUTEUR=1e12");
+        QTest::newRow("valeur hors limites")
+            << "plaque.feat" << hors_limites
+            << QStringList{"Relecture 2 Feature(s)", "Famille Feature3D", "TYPE1 -> 0 Feature(s)",
+                           "TYPE2 -> 0 Feature(s)", "TYPE3 -> 2 Feature(s)"}
+            << QStringList{"Relecture : %1", "Feature FEAT1 ignorée : valeur numérique hors limites",
+                           "Fin de Relecture : 2 Feature(s) trouvé(s)"};
         QTest::newRow("aucune feature")
             << "vide.feat" << QByteArray("[FICHIER]\r\nNbFeatures=0\r\n") << Arbre_Zero
             << QStringList{"Relecture : %1", "Fin de Relecture : 0 Feature(s) trouvé(s)"};
@@ -150,9 +166,18 @@ private slots:
         Ecrit(chemin, contenu);
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
+        // The box keeps its fixed text; the line naming the section and the key comes once the
+        // box is closed, and stays in the log.
+        QStringList journal_pendant_la_boite;
+        dialogues.pendant_message = [&] { journal_pendant_la_boite = fenetre.journal()->lignes(); };
         fenetre.Ouvre_Feature(chemin);
         QCOMPARE(dialogues.messages, QStringList{"Erreur relecture point 1;2 = <1> Tab"});
         QCOMPARE(dialogues.parents_messages.value(0), &fenetre);
+        QCOMPARE(journal_pendant_la_boite, QStringList{"Relecture : " + chemin});
+        QCOMPARE(fenetre.journal()->lignes(),
+                 (QStringList{"Relecture : " + chemin,
+                              "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
+                              "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
     }
 
