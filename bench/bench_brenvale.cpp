@@ -16,10 +16,10 @@
 
 #include "features/features.h"
 #include "generateur.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "iges/sortie_iges.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/profil_ini.h"
 #include "import/relecture.h"
 

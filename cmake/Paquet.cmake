@@ -20,6 +20,8 @@ in space by its own frame) and writes IGES 5.1 files of curves, surfaces, trimme
 It comes as a Qt window (brenvale) and a command-line converter (brenvale-convert).")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
+# The package and CPack's work folder go into the build folder, wherever cpack is run from.
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/bibliotheque.h"
 #include "import/nombre_texte.h"
 #include "import/relecture.h"

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/nombre_texte.h"
 #include "import/relecture.h"
 #include "import/texte_affichable.h"

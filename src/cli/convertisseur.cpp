@@ -10,11 +10,10 @@
 #include <string_view>
 
 #include "base/chemins.h"
+#include "base/messagerie.h"
 #include "cli/plateforme.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/conversion.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
-#include "import/relecture.h"
 #include "import/texte_affichable.h"
 
 namespace brenvale {
@@ -39,13 +38,15 @@ constexpr std::string_view Usage =
     "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
 
 // Log lines to standard output; message boxes become lines on standard error, so that a file full
-// of faulty points never waits for anybody.
+// of faulty points never waits for anybody. A failure's line is left to the report: the converter
+// prints its cause once, on standard error.
 class Messagerie_Console final : public Messagerie {
 public:
     Messagerie_Console(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
     void Ajoute_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
     void Message_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
     void Boite_Message(std::string_view texte) override { erreurs_ << Texte_Affichable(texte) << '\n'; }
+    void Ajoute_Erreur(std::string_view) override {}
 
 private:
     std::ostream& sortie_;
@@ -104,6 +105,7 @@ int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs
             << bilan.Types_Non_Traites << " type(s) de feature non traité(s)\n";
     return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
+
 
 }  // namespace
 
@@ -190,10 +192,10 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
     Defaut_Familles(table);
 
     messages.Ajoute_Log("Relecture : " + entree);
-    Bilan_Relecture bilan;
-    if (Relecture_Feature(entree, bibliotheque, table, messages, bilan) != 0) {
+    const Compte_Rendu_Conversion lecture = Lit_Bibliotheque(entree, bibliotheque, table, messages);
+    if (!lecture.Reussie()) {
         erreurs << "ATTENTION ERREUR\n"
-                << "brenvale-convert : fichier introuvable ou illisible : " << entree << '\n';
+                << "brenvale-convert : " << Texte_Affichable(lecture.Cause) << '\n';
         return Conversion_Entree_Illisible;
     }
     sortie << "Fin de Relecture : " << bibliotheque.Nb_Lus << " Feature(s) trouvé(s)\n";
@@ -207,22 +209,25 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
            << bibliotheque.Nb_Oblongs << " Oblong(s), " << bibliotheque.Nb_Rectangles
            << " Rectangle(s)\n";
     if (simulation) {
-        return Statut_Final(Conversion_Reussie, bilan, erreurs);
+        return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
     }
 
+    const Format_Sortie format = Format_Sortie::IGES;
     // The input was read, so its name converts to the system's form.
     const std::string destination =
-        chemins.size() == 2 ? chemins[1]
-                            : Texte_Chemin(Chemin_Systeme(entree).replace_extension(".igs"));
+        chemins.size() == 2
+            ? chemins[1]
+            : Texte_Chemin(Chemin_Systeme(entree).replace_extension(
+                  std::string(Ecrivain_De(format).Extension)));
     messages.Ajoute_Log("Ecriture : " + destination);
-    const Compte_Rendu_Ecriture compte_rendu =
-        Ecriture_IGES(destination, bibliotheque, messages, Reglages_Depuis(environnement));
-    if (!compte_rendu.Reussi) {
+    const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
+        destination, bibliotheque, messages, Reglages_Depuis(environnement), format);
+    if (!ecriture.Reussie()) {
         erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
-                << compte_rendu.Cause << '\n';
-        return Statut_Final(Conversion_Sortie_Echouee, bilan, erreurs);
+                << ecriture.Cause << '\n';
+        return Statut_Final(Conversion_Sortie_Echouee, lecture.Bilan, erreurs);
     }
-    return Statut_Final(Conversion_Reussie, bilan, erreurs);
+    return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
 }
 
 }  // namespace brenvale

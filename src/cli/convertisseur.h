@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "iges/reglages.h"
+#include "conversion/reglages.h"
 
 namespace brenvale {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "features/features.h"
-#include "iges/couleurs.h"
+#include "features/couleurs.h"
 
 namespace brenvale {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "iges/couleurs.h"
-#include "iges/nombres.h"
+#include "features/couleurs.h"
+#include "features/texte_general.h"
 
 // Every point below is computed with the same chain of Ajoute_Multiple calls, in the same order,
 // as the files this system has always written: a different but equivalent formula would change

@@ -2,8 +2,7 @@
 // Pure values and pure functions: no I/O, no state.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "base/erreur.h"
 
 namespace brenvale {
 
@@ -29,12 +28,6 @@ struct Repere3D {
     Point3D Axe_Y;
     Point3D Axe_Z;
     friend bool operator==(const Repere3D&, const Repere3D&) = default;
-};
-
-// Base of every error the core raises on purpose; what() is a French sentence for the user.
-class Erreur_Brenvale : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // Inversion of a matrix whose determinant is exactly zero (a frame with a zero or doubled axis).

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "iges/numerotation_de.h"
+
 namespace brenvale {
 
 namespace {
@@ -361,7 +363,7 @@ void Ecrit_Repertoire(std::string& sortie, Type_Entite type, std::int32_t compte
         sortie.resize(taille_avant);  // a refused value leaves no half entity behind
         throw;
     }
-    compteur_d += 2;
+    compteur_d += Enregistrements_DE_Par_Entite;
 }
 
 //            1         2         3         4         5         6         7       8

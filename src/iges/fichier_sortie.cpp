@@ -1,7 +1,20 @@
 #include "iges/fichier_sortie.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
 #include <cerrno>
-#include <memory>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "iges/enregistrements.h"
@@ -12,33 +25,384 @@ namespace {
 
 constexpr std::size_t Taille_Tampon = std::size_t{1} << 20;
 
-[[noreturn]] void Echec(const char* action, const std::string& chemin, int erreur)
+std::string Raison(int erreur) { return std::generic_category().message(erreur); }
+
+[[noreturn]] void Echec(const std::string& texte, int erreur)
 {
-    std::string texte = std::string(action) + " « " + chemin + " »";
-    if (erreur != 0) {
-        texte += " : " + std::generic_category().message(erreur);
-    }
-    throw Erreur_Sortie_IGES(texte);
+    throw Erreur_Sortie_IGES(erreur != 0 ? texte + " : " + Raison(erreur) : texte);
 }
+
+// ---- Temporary names that a signal handler removes ------------------------------------------
+
+// Fixed places, so that the handler reads them without allocating or locking.
+struct Inscrit {
+    volatile std::sig_atomic_t pris = 0;
+    int dossier = -1;
+    std::array<char, NAME_MAX + 1> nom{};
+};
+std::array<Inscrit, 8> registre;
+std::mutex registre_verrou;  // between threads that write; the handler only reads
+
+constexpr std::array<int, 3> Signaux_Fin{SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void Fin_Sur_Signal(int signal)
+{
+    const int sauve = errno;
+    for (auto& inscrit : registre) {
+        if (inscrit.pris != 0) {
+            ::unlinkat(inscrit.dossier, inscrit.nom.data(), 0);
+        }
+    }
+    // The action is back to the default (SA_RESETHAND): the signal ends the process as usual,
+    // at once or when the handler returns.
+    ::raise(signal);
+    errno = sauve;
+}
+
+// Installed for the signals whose action is the default, each time an output starts: a signal
+// that the user ignores (nohup) stays ignored, and a program's own handler stays in place.
+void Installe_Gestionnaires()
+{
+    for (const int signal : Signaux_Fin) {
+        struct sigaction actuelle {};
+        if (::sigaction(signal, nullptr, &actuelle) != 0 || actuelle.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = &Fin_Sur_Signal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (const int autre : Signaux_Fin) {
+            sigaddset(&action.sa_mask, autre);
+        }
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// Holds SIGINT, SIGTERM and SIGHUP while a name is created and listed, or renamed and struck off.
+class Signaux_Retenus {
+public:
+    Signaux_Retenus()
+    {
+        sigset_t fin;
+        sigemptyset(&fin);
+        for (const int signal : Signaux_Fin) {
+            sigaddset(&fin, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &fin, &avant_);
+    }
+    ~Signaux_Retenus() { ::pthread_sigmask(SIG_SETMASK, &avant_, nullptr); }
+    Signaux_Retenus(const Signaux_Retenus&) = delete;
+    Signaux_Retenus& operator=(const Signaux_Retenus&) = delete;
+
+private:
+    sigset_t avant_{};
+};
+
+int Inscrit_Nom(int dossier, const std::string& nom)
+{
+    const std::lock_guard<std::mutex> garde(registre_verrou);
+    for (std::size_t i = 0; i < registre.size(); ++i) {
+        Inscrit& inscrit = registre[i];
+        if (inscrit.pris == 0 && nom.size() < inscrit.nom.size()) {
+            std::memcpy(inscrit.nom.data(), nom.c_str(), nom.size() + 1);
+            inscrit.dossier = dossier;
+            inscrit.pris = 1;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;  // more temporary files at once than places: removed on failure, not on a signal
+}
+
+void Raye_Nom(int place) noexcept
+{
+    if (place >= 0) {
+        const std::lock_guard<std::mutex> garde(registre_verrou);
+        registre[static_cast<std::size_t>(place)].pris = 0;
+    }
+}
+
+// `base` (cut so that the whole stays a legal name) followed by a random part no other run picks.
+std::string Nom_Unique(const std::string& base)
+{
+    static std::atomic<unsigned> compteur{0};
+    unsigned long long hasard = 0;
+    if (::getrandom(&hasard, sizeof hasard, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof hasard)) {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        hasard = (static_cast<unsigned long long>(::getpid()) << 32) ^
+                 static_cast<unsigned long long>(t.tv_nsec) ^ compteur.fetch_add(1);
+    }
+    std::array<char, 24> suffixe{};
+    std::snprintf(suffixe.data(), suffixe.size(), "~%012llx.tmp", hasard & 0xffffffffffffULL);
+    return base.substr(0, 200) + suffixe.data();
+}
+
+const char* Genre_Special(mode_t mode)
+{
+    if (S_ISFIFO(mode)) {
+        return "un tube nommé (FIFO)";
+    }
+    if (S_ISCHR(mode)) {
+        return "un périphérique (mode caractère)";
+    }
+    if (S_ISBLK(mode)) {
+        return "un périphérique (mode bloc)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "une socket";
+    }
+    return "un fichier spécial";
+}
+
+Appels_Systeme appels_reels;
+Appels_Systeme* appels = &appels_reels;
 
 }  // namespace
 
-Fichier_Sortie::Fichier_Sortie(std::string chemin) : chemin_(std::move(chemin))
+// ---- System calls -------------------------------------------------------------------------
+
+int Appels_Systeme::Openat(int dossier, const char* nom, int options, mode_t mode)
 {
-    errno = 0;
-    fichier_ = std::fopen(chemin_.c_str(), "wb");
-    if (fichier_ == nullptr) {
-        Echec("impossible de créer le fichier", chemin_, errno);
+    return ::openat(dossier, nom, options, mode);
+}
+ssize_t Appels_Systeme::Write(int fd, const void* octets, std::size_t taille)
+{
+    return ::write(fd, octets, taille);
+}
+int Appels_Systeme::Fsync(int fd) { return ::fsync(fd); }
+int Appels_Systeme::Fchown(int fd, uid_t proprietaire, gid_t groupe)
+{
+    return ::fchown(fd, proprietaire, groupe);
+}
+int Appels_Systeme::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Appels_Systeme::Linkat(int dossier_source, const char* source, int dossier, const char* nom,
+                           int options)
+{
+    return ::linkat(dossier_source, source, dossier, nom, options);
+}
+int Appels_Systeme::Renameat(int dossier_source, const char* source, int dossier, const char* nom)
+{
+    return ::renameat(dossier_source, source, dossier, nom);
+}
+int Appels_Systeme::Unlinkat(int dossier, const char* nom, int options)
+{
+    return ::unlinkat(dossier, nom, options);
+}
+
+Appels_Systeme& Systeme() { return *appels; }
+
+Appels_Systeme* Remplace_Systeme(Appels_Systeme* nouveaux)
+{
+    Appels_Systeme* avant = appels;
+    appels = nouveaux != nullptr ? nouveaux : &appels_reels;
+    return avant;
+}
+
+// ---- The target -----------------------------------------------------------------------------
+
+Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
+{
+    namespace fs = std::filesystem;
+    Installe_Gestionnaires();
+    if (chemin_.empty()) {
+        throw Erreur_Sortie_IGES("aucun nom de fichier de sortie");
     }
-    // The buffer is ours; stdio's own would only copy every byte once more.
-    std::setvbuf(fichier_, nullptr, _IONBF, 0);
+    // Follow symbolic links to the file that receives the new content, so that the link stays.
+    std::string suivi = chemin_;
+    for (int sauts = 0;; ++sauts) {
+        if (::lstat(suivi.c_str(), &ancien_) != 0) {
+            if (errno == ENOENT) {
+                break;
+            }
+            Echec("impossible d'examiner « " + chemin_ + " »", errno);
+        }
+        if (!S_ISLNK(ancien_.st_mode)) {
+            existe_ = true;
+            break;
+        }
+        if (sauts == 40) {
+            Echec("impossible de suivre « " + chemin_ + " »", ELOOP);
+        }
+        std::error_code ec;
+        const fs::path lien = fs::read_symlink(suivi, ec);
+        if (ec) {
+            Echec("impossible de lire le lien « " + suivi + " »", ec.value());
+        }
+        suivi = lien.is_absolute() ? lien.string() : (fs::path(suivi).parent_path() / lien).string();
+    }
+
+    if (existe_) {
+        if (S_ISDIR(ancien_.st_mode)) {
+            throw Erreur_Sortie_IGES("« " + chemin_ + " » est un dossier, pas un fichier");
+        }
+        if (!S_ISREG(ancien_.st_mode)) {
+            throw Erreur_Sortie_IGES("« " + chemin_ + " » est " + Genre_Special(ancien_.st_mode) +
+                                     ", pas un fichier ordinaire : il n'est pas remplacé");
+        }
+        // The rename below would replace a write-protected file that a plain write could not
+        // touch; refuse it the same way. Opening without truncating changes neither bytes nor
+        // dates, and O_NONBLOCK keeps a node swapped in meanwhile from blocking.
+        const int essai = ::open(suivi.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (essai < 0) {
+            const int erreur = errno;
+            if (erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ETXTBSY) {
+                Echec("« " + chemin_ + " » est protégé en écriture", erreur);
+            }
+            Echec("impossible d'ouvrir « " + chemin_ + " »", erreur);
+        }
+        const int etat = ::fstat(essai, &ancien_);
+        ::close(essai);
+        if (etat != 0 || !S_ISREG(ancien_.st_mode)) {
+            throw Erreur_Sortie_IGES("« " + chemin_ + " » a changé de nature pendant l'écriture");
+        }
+    }
+
+    const fs::path p(suivi);
+    nom_ = p.filename().string();
+    if (nom_.empty() || nom_ == "." || nom_ == "..") {
+        throw Erreur_Sortie_IGES("« " + chemin_ + " » ne nomme pas un fichier");
+    }
+    chemin_dossier_ = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    dossier_ = Systeme().Openat(AT_FDCWD, chemin_dossier_.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dossier_ < 0) {
+        Echec("impossible d'ouvrir le dossier « " + chemin_dossier_ + " »", errno);
+    }
+}
+
+Cible_Sortie::~Cible_Sortie()
+{
+    if (dossier_ >= 0) {
+        ::close(dossier_);
+    }
+}
+
+void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
+{
+    nouveau.Vide();
+    const int fd = nouveau.fd_;
+    if (existe_) {
+        // Owner and group first: changing them clears the set-user-ID and set-group-ID bits. A
+        // user may not give a file away; the new file then stays theirs.
+        if (Systeme().Fchown(fd, ancien_.st_uid, ancien_.st_gid) != 0 && errno != EPERM) {
+            Echec("impossible de rendre au nouveau « " + chemin_ + " » son propriétaire", errno);
+        }
+        if (Systeme().Fchmod(fd, ancien_.st_mode & 07777) != 0) {
+            Echec("impossible de rendre au nouveau « " + chemin_ + " » ses permissions", errno);
+        }
+    }
+    if (Systeme().Fsync(fd) != 0) {
+        Echec("impossible d'enregistrer sur le disque le " + nouveau.description_, errno);
+    }
+    {
+        const Signaux_Retenus retenus;
+        if (nouveau.nom_.empty()) {
+            // An anonymous file gets a unique name just before the rename.
+            std::array<char, 40> lien{};
+            std::snprintf(lien.data(), lien.size(), "/proc/self/fd/%d", fd);
+            for (int essai = 0;; ++essai) {
+                const std::string nom = Nom_Unique(nom_);
+                int r = Systeme().Linkat(AT_FDCWD, lien.data(), dossier_, nom.c_str(),
+                                         AT_SYMLINK_FOLLOW);
+                if (r != 0 && errno == ENOENT) {  // no /proc: the direct form needs privileges
+                    r = Systeme().Linkat(fd, "", dossier_, nom.c_str(), AT_EMPTY_PATH);
+                }
+                if (r == 0) {
+                    nouveau.nom_ = nom;
+                    nouveau.dossier_ = dossier_;
+                    nouveau.inscription_ = Inscrit_Nom(dossier_, nom);
+                    break;
+                }
+                if (errno != EEXIST || essai == 20) {
+                    Echec("impossible de nommer le " + nouveau.description_, errno);
+                }
+            }
+        }
+        if (Systeme().Renameat(dossier_, nouveau.nom_.c_str(), dossier_, nom_.c_str()) != 0) {
+            Echec("impossible de remplacer « " + chemin_ + " »", errno);  // the name is removed below
+        }
+        nouveau.Oublie_Nom();  // it is the output's now
+    }
+    if (Systeme().Fsync(dossier_) != 0) {
+        Echec("« " + chemin_ + " » est remplacé, mais son dossier n'a pas pu être enregistré "
+              "sur le disque", errno);
+    }
+}
+
+// ---- Temporary files ------------------------------------------------------------------------
+
+Fichier_Sortie::Fichier_Sortie(const Cible_Sortie& cible, std::string description, bool brouillon)
+    : description_(std::move(description))
+{
+    dossier_ = cible.dossier_;
+    Cree(cible.nom_, brouillon);
+}
+
+Fichier_Sortie::Fichier_Sortie(const std::string& chemin, std::string description)
+    : description_(std::move(description))
+{
+    Installe_Gestionnaires();
+    const std::filesystem::path p(chemin);
+    const std::string dossier = p.has_parent_path() ? p.parent_path().string() : ".";
+    dossier_propre_ = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dossier_propre_ < 0) {
+        Echec("impossible de créer le " + description_, errno);
+    }
+    dossier_ = dossier_propre_;
+    Cree(p.filename().string(), true);
+}
+
+void Fichier_Sortie::Cree(const std::string& base, bool brouillon)
+{
     tampon_.reserve(Taille_Tampon + 4096);
+    fd_ = Systeme().Openat(dossier_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        return;
+    }
+    // File systems without anonymous files answer one of these; any other error is the answer.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+        Echec("impossible de créer le " + description_, errno);
+    }
+    for (int essai = 0;; ++essai) {
+        const std::string nom = Nom_Unique(base);
+        const Signaux_Retenus retenus;
+        fd_ = Systeme().Openat(dossier_, nom.c_str(),
+                               O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            if (brouillon) {
+                Systeme().Unlinkat(dossier_, nom.c_str(), 0);  // read and written through fd_
+            } else {
+                nom_ = nom;
+                inscription_ = Inscrit_Nom(dossier_, nom);
+            }
+            return;
+        }
+        if (errno != EEXIST || essai == 20) {
+            Echec("impossible de créer le " + description_, errno);
+        }
+    }
+}
+
+void Fichier_Sortie::Oublie_Nom() noexcept
+{
+    Raye_Nom(inscription_);
+    inscription_ = -1;
+    nom_.clear();
 }
 
 Fichier_Sortie::~Fichier_Sortie()
 {
-    if (fichier_ != nullptr) {
-        std::fclose(fichier_);
+    if (!nom_.empty()) {
+        const Signaux_Retenus retenus;
+        Systeme().Unlinkat(dossier_, nom_.c_str(), 0);
+        Oublie_Nom();
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (dossier_propre_ >= 0) {
+        ::close(dossier_propre_);
     }
 }
 
@@ -51,55 +415,61 @@ void Fichier_Sortie::Vide_Si_Plein()
 
 void Fichier_Sortie::Vide()
 {
-    if (tampon_.empty()) {
-        return;
-    }
-    if (fichier_ == nullptr) {
-        Echec("impossible d'écrire dans le fichier déjà fermé", chemin_, 0);
-    }
-    errno = 0;
-    const auto ecrits = std::fwrite(tampon_.data(), 1, tampon_.size(), fichier_);
-    if (ecrits != tampon_.size()) {
-        Echec("impossible d'écrire dans le fichier", chemin_, errno != 0 ? errno : EIO);
+    std::size_t ecrits = 0;
+    while (ecrits < tampon_.size()) {
+        const ssize_t n = Systeme().Write(fd_, tampon_.data() + ecrits, tampon_.size() - ecrits);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            Echec("impossible d'écrire dans le " + description_, n < 0 ? errno : EIO);
+        }
+        ecrits += static_cast<std::size_t>(n);
     }
     tampon_.clear();
 }
 
-void Fichier_Sortie::Ajoute_Fichier(const std::string& source)
+void Fichier_Sortie::Ajoute_Fichier(const Fichier_Sortie& source)
 {
     Vide();
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> entree(std::fopen(source.c_str(), "rb"),
-                                                                 &std::fclose);
-    if (!entree) {
-        Echec("impossible de relire le fichier temporaire", source, errno);
-    }
-    tampon_.resize(Taille_Tampon);
+    off_t position = 0;
     for (;;) {
-        errno = 0;
-        const auto lus = std::fread(tampon_.data(), 1, Taille_Tampon, entree.get());
-        if (lus < Taille_Tampon && std::ferror(entree.get()) != 0) {
-            const int erreur = errno != 0 ? errno : EIO;
-            tampon_.clear();
-            Echec("impossible de relire le fichier temporaire", source, erreur);
-        }
-        tampon_.resize(lus);
-        Vide();
-        if (lus < Taille_Tampon) {
-            break;
-        }
         tampon_.resize(Taille_Tampon);
+        const ssize_t lus = ::pread(source.fd_, tampon_.data(), Taille_Tampon, position);
+        if (lus < 0) {
+            const int erreur = errno;
+            tampon_.clear();
+            if (erreur == EINTR) {
+                continue;
+            }
+            Echec("impossible de relire le " + source.description_, erreur);
+        }
+        tampon_.resize(static_cast<std::size_t>(lus));
+        if (lus == 0) {
+            return;
+        }
+        position += lus;
+        Vide();
     }
 }
 
-void Fichier_Sortie::Ferme()
+std::string Fichier_Sortie::Relit() const
 {
-    Vide();
-    std::FILE* f = fichier_;
-    fichier_ = nullptr;
-    errno = 0;
-    if (f != nullptr && std::fclose(f) != 0) {
-        Echec("impossible de terminer le fichier", chemin_, errno != 0 ? errno : EIO);
+    std::string contenu;
+    std::array<char, 1 << 16> bloc{};
+    for (off_t position = 0;;) {
+        const ssize_t lus = ::pread(fd_, bloc.data(), bloc.size(), position);
+        if (lus < 0 && errno == EINTR) {
+            continue;
+        }
+        if (lus < 0) {
+            Echec("impossible de relire le " + description_, errno);
+        }
+        if (lus == 0) {
+            return contenu;
+        }
+        contenu.append(bloc.data(), static_cast<std::size_t>(lus));
+        position += lus;
     }
 }
 

@@ -1,6 +1,5 @@
 // Number texts of the IGES output. No locale is ever consulted here: the decimal point of the
-// pictures is always ".", and the one text meant for people (a note's depth) takes its decimal
-// separator as an argument.
+// pictures is always ".".
 #pragma once
 
 #include <cstdint>
@@ -18,10 +17,5 @@ void Ajoute_Entier(std::string& sortie, std::int64_t v);
 // finite throws Erreur_Brenvale: no infinity or NaN ever reaches a file.
 void Ajoute_Reel(std::string& sortie, double v, int decimales);
 std::string Texte_Reel(double v, int decimales);
-
-// The general conversion of a double for texts meant for people: at most 15 significant digits,
-// no leading blank, no trailing zeros, no point for a whole number, exponent form ("1E+20",
-// "1E-05") outside [1E-4, 1E15), and the given decimal separator.
-std::string Texte_General(double v, std::string_view separateur_decimal);
 
 }  // namespace brenvale

@@ -1,42 +1,38 @@
 #include "iges/sortie_iges.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "base/chemins.h"
 #include "iges/entites.h"
+#include "iges/numerotation_de.h"
 
 namespace brenvale {
 
-Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite)
-    : limite_(limite), p_(chemin + "~P"), d_(chemin + "~D")
+namespace {
+
+std::string Description(const char* section, const std::string& chemin)
+{
+    return std::string("fichier temporaire des enregistrements ") + section + " de « " + chemin +
+           " »";
+}
+
+}  // namespace
+
+Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite)
+    : limite_(limite),
+      p_(cible, Description("P", cible.Chemin()), true),
+      d_(cible, Description("D", cible.Chemin()), true)
 {
     parametres_.reserve(256);
 }
 
-Sortie_IGES::~Sortie_IGES()
+Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite)
+    : limite_(limite), p_(chemin, Description("P", chemin)), d_(chemin, Description("D", chemin))
 {
-    // Close before removing: some systems refuse to remove an open file.
-    try {
-        p_.Ferme();
-    } catch (...) {
-    }
-    try {
-        d_.Ferme();
-    } catch (...) {
-    }
-    std::error_code ignore;
-    try {
-        std::filesystem::remove(Chemin_Systeme(p_.Chemin()), ignore);
-        std::filesystem::remove(Chemin_Systeme(d_.Chemin()), ignore);
-    } catch (...) {
-    }
+    parametres_.reserve(256);
 }
 
 void Sortie_IGES::Ferme()
 {
-    p_.Ferme();
-    d_.Ferme();
+    p_.Vide();
+    d_.Vide();
 }
 
 std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)
@@ -47,7 +43,7 @@ std::int32_t Sortie_IGES::Emet(Type_Entite type, const Attributs_DE& de)
                      limite_);
     p_.Vide_Si_Plein();
     d_.Vide_Si_Plein();
-    return compteur_d_ - 2;
+    return compteur_d_ - Enregistrements_DE_Par_Entite;
 }
 
 std::int32_t Sortie_IGES::Arc(const Point3D& centre, const Point3D& debut, const Point3D& fin,

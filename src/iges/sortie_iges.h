@@ -1,5 +1,5 @@
 // The IGES output of one file: the Emetteur_Entites that formats every entity into Parameter Data
-// and Directory Entry records and collects them in the two temporary files beside the output.
+// and Directory Entry records and collects them in two anonymous scratch files beside the output.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,14 @@ namespace brenvale {
 
 class Sortie_IGES final : public Emetteur_Entites {
 public:
-    // Creates (or empties) `chemin` + "~P" and `chemin` + "~D", each opened once for the whole
+    // Creates the P and D scratch files in the output's folder, each opened once for the whole
     // output; counters start at 1. `limite` is the highest sequence number a record may get.
     // Throws Erreur_Sortie_IGES when a file cannot be created.
+    explicit Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite = Limite_Enregistrements);
+    // The same in the folder of `chemin`, which is neither read nor written.
     explicit Sortie_IGES(const std::string& chemin,
                          std::int32_t limite = Limite_Enregistrements);
-    // Closes the files if still open and removes both of them.
-    ~Sortie_IGES() override;
+    ~Sortie_IGES() override = default;
     Sortie_IGES(const Sortie_IGES&) = delete;
     Sortie_IGES& operator=(const Sortie_IGES&) = delete;
 
@@ -54,12 +55,11 @@ public:
     std::int32_t Compteur_P() const { return compteur_p_; }
     std::int32_t Compteur_D() const { return compteur_d_; }
 
-    // Writes what is buffered and closes both files, so that they can be read back.
-    // Throws Erreur_Sortie_IGES.
+    // Writes out what is buffered, so that both files can be read back. Throws Erreur_Sortie_IGES.
     void Ferme();
 
-    const std::string& Chemin_P() const { return p_.Chemin(); }
-    const std::string& Chemin_D() const { return d_.Chemin(); }
+    const Fichier_Sortie& P() const { return p_; }
+    const Fichier_Sortie& D() const { return d_; }
 
 private:
     // Writes the entity whose parameter string is in parametres_.

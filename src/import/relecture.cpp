@@ -15,8 +15,6 @@ namespace brenvale {
 
 namespace {
 
-constexpr std::int16_t Statut_Fichier_Absent = 98;
-
 // The whole file, or nothing when the path names no regular file that can be opened and read.
 std::optional<std::string> Lit_Octets(const std::string& texte_chemin)
 {
@@ -365,15 +363,15 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
 {
     bilan = {};
     if (chemin.empty()) {
-        return Statut_Fichier_Absent;
+        return Relecture_Fichier_Absent;
     }
     std::optional<std::string> octets = Lit_Octets(chemin);
     if (!octets) {
-        return Statut_Fichier_Absent;
+        return Relecture_Fichier_Absent;
     }
     const Profil_Ini profil(std::move(*octets));
     Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan);
-    return 0;
+    return Relecture_Reussie;
 }
 
 }  // namespace brenvale

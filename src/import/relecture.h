@@ -7,10 +7,17 @@
 
 #include "geometry/geometrie.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "import/profil_ini.h"
 
 namespace brenvale {
+
+// What Relecture_Feature returns: the file was read, or the path is empty or names nothing that
+// can be read as a file (missing, a folder, no permission, a device) and nothing changed.
+enum Statut_Relecture : std::int16_t {
+    Relecture_Reussie = 0,
+    Relecture_Fichier_Absent = 98,
+};
 
 // What a reading met, beyond the sound features. Every one of these also has its line in the log;
 // the counts let a caller (the converter's exit status) tell a reading with problems from a sound
@@ -29,9 +36,7 @@ struct Bilan_Relecture {
 };
 
 // Reads the FEATURE file at `chemin` into a new library and family table, and replaces
-// `bibliotheque` and the counts of `table` with them only at the end. Returns 0 when the file was
-// read, 98 when the path is empty or names nothing that can be read as a file (missing, a folder,
-// no permission, a device); then nothing changes.
+// `bibliotheque` and the counts of `table` with them only at the end. Returns a Statut_Relecture.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages);
 // The same, also counting in `bilan` (reset first) what the reading met.

@@ -1,91 +1,13 @@
-// The 3D preview window: the wireframe of what the IGES output of the library holds.
+// The 3D preview window: the wireframe of what the IGES output of the library holds, under a
+// toolbar of framing commands.
 #pragma once
 
-#include <QImage>
 #include <QMainWindow>
-#include <QPointF>
-#include <QTimer>
-#include <QWidget>
-#include <vector>
 
-#include "apercu_camera.h"
-#include "apercu_scene.h"
 #include "import/bibliotheque.h"
-
-class QAction;
-class QPainter;
-class QLineF;
+#include "vue_apercu.h"
 
 namespace brenvale::shell {
-
-// The text shown in place of the drawing when the library holds no feature.
-QString Texte_Bibliotheque_Vide();
-
-// The colour in which the preview draws IGES colour number `couleur` (1 black ... 8 white);
-// numbers outside 1..8 as 8.
-QColor Couleur_Iges(int couleur);
-
-// The background of the drawing: a dark grey on which both black and white pieces show.
-QColor Couleur_Fond();
-
-// The drawing area: an orthographic view of a scene that the mouse turns (left button), slides
-// (middle or right button) and zooms towards the cursor (wheel).
-class Vue_Apercu : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit Vue_Apercu(QWidget* parent = nullptr);
-
-    // Shows `scene` in place of the one shown, framed whole in the current direction of view.
-    void Montre(Scene_Bibliotheque scene);
-    const Scene_Bibliotheque& scene() const { return scene_; }
-
-    // The empty-library text while the scene holds nothing, else the empty text.
-    QString Message() const;
-
-    // Frames the whole scene; the three standard views, each framed whole.
-    void Tout_Voir();
-    void Vue_Dessus();
-    void Vue_Face();
-    void Vue_Isometrique();
-
-    Camera_Apercu& camera() { return camera_; }
-    const Camera_Apercu& camera() const { return camera_; }
-
-    // Draws the scene as the widget shows it into a device of the camera's size. `rapide` is the
-    // drawing used while the view moves: fewer arc segments and no antialiasing.
-    void Dessine(QPainter& peintre, bool rapide);
-
-    // Lines sent to the painter by the last drawing (markers aside), to weigh its cost.
-    qsizetype Nb_Traits() const { return nb_traits_; }
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
-    void mousePressEvent(QMouseEvent* evenement) override;
-    void mouseMoveEvent(QMouseEvent* evenement) override;
-    void mouseReleaseEvent(QMouseEvent* evenement) override;
-    void wheelEvent(QWheelEvent* evenement) override;
-
-private:
-    void Dessine_Groupes(QPainter& peintre, bool rapide);
-    void Dessine_Triedre(QPainter& peintre);
-    void Dessine_Textes(QPainter& peintre);
-    void Mouvement();
-
-    Scene_Bibliotheque scene_;
-    Camera_Apercu camera_;
-    bool cadre_a_faire_ = true;
-    Qt::MouseButton bouton_ = Qt::NoButton;
-    QPointF derniere_position_;
-    // The quick drawing lasts while the view moves and a moment after the last wheel step.
-    QTimer fin_mouvement_;
-    bool en_mouvement_ = false;
-    std::vector<QLineF> traits_;
-    std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
-    QImage image_;                           // where frames without antialiasing are traced
-    qsizetype nb_traits_ = 0;
-};
 
 // The non-modal preview window: the drawing under a toolbar of framing commands.
 class Fenetre_Apercu : public QMainWindow {

@@ -5,7 +5,7 @@
 #include <array>
 #include <span>
 
-#include "apercu_scene.h"
+#include "conversion/apercu_scene.h"
 #include "geometry/geometrie.h"
 
 namespace brenvale::shell {

@@ -1,5 +1,7 @@
 #include "fenetre.h"
 
+#include <new>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -13,10 +15,9 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
-#include <exception>
+#include <string>
 
-#include "iges/ecriture_iges.h"
-#include "import/relecture.h"
+#include "conversion/conversion.h"
 #include "texte.h"
 
 namespace brenvale::shell {
@@ -178,23 +179,16 @@ void Feat_Frm::Ouvre_Feature(const QString& chemin)
 void Feat_Frm::Relecture(const QString& chemin)
 {
     MessageLOG_->Ajoute_Log(QStringLiteral("Relecture : ") + chemin);
-    std::int16_t statut = 0;
-    QString cause;
+    Compte_Rendu_Conversion lecture;
     {
         const Commande_En_Cours marque(commande_en_cours_, "relecture");
-        try {
-            statut = Relecture_Feature(Chemin_Local(chemin), bibliotheque_, table_, *this);
-        } catch (const std::exception& erreur) {
-            // The reader reports its own faults; this only keeps an unforeseen one from ending
-            // the program, which an exception leaving a Qt slot would do.
-            statut = -1;
-            cause = Texte_Affichable(erreur.what());
-        }
+        lecture = Lit_Bibliotheque(Chemin_Local(chemin), bibliotheque_, table_, *this);
     }
-    if (statut != 0) {
+    if (!lecture.Reussie()) {
         Affiche_Message(QStringLiteral("ATTENTION ERREUR"));
-        if (!cause.isEmpty()) {
-            MessageLOG_->Ajoute_Log(cause);
+        // A file that cannot be read says no more; an unforeseen fault gives its cause.
+        if (lecture.Imprevu) {
+            MessageLOG_->Ajoute_Log(Texte_Affichable(lecture.Cause));
         }
         return;
     }
@@ -211,19 +205,23 @@ void Feat_Frm::mnuIges_Click()
     if (Refuse_Pendant_Commande()) {
         return;
     }
-    const QString chemin =
-        dialogues_.enregistrer_fichier(this, QStringLiteral("Fichier IGES (*.igs)"));
+    const Ecrivain_Sortie& format = Ecrivain_De(Format_Sortie::IGES);
+    const QString chemin = dialogues_.enregistrer_fichier(
+        this, QString::fromUtf8(format.Filtre.data(), static_cast<qsizetype>(format.Filtre.size())));
     if (chemin.isEmpty()) {
         return;
     }
     Affiche_Message(QStringLiteral("Ecriture : ") + chemin);
-    const Commande_En_Cours marque(commande_en_cours_, "écriture");
-    try {
-        // The driver logs its own failures ("ERREUR Ecriture IGES : " and the cause).
-        Ecriture_IGES(Chemin_Local(chemin), bibliotheque_, *this, Reglages_Systeme());
-    } catch (const std::exception& erreur) {
-        MessageLOG_->Ajoute_Log(QStringLiteral("ERREUR Ecriture IGES : ") +
-                                Texte_Affichable(erreur.what()));
+    Compte_Rendu_Conversion ecriture;
+    {
+        const Commande_En_Cours marque(commande_en_cours_, "écriture");
+        ecriture = Ecrit_Bibliotheque(Chemin_Local(chemin), bibliotheque_, *this,
+                                      Reglages_Systeme(), format.Format);
+    }
+    // The log has the failure's line; a failed save also stops the user with its cause, since
+    // the file they asked for is not there (or is still the earlier one).
+    if (!ecriture.Reussie()) {
+        Boite_Message("ERREUR Ecriture " + std::string(format.Nom) + " : " + ecriture.Cause);
     }
 }
 

@@ -9,9 +9,9 @@
 #include "apercu.h"
 #include "arbre_feature.h"
 #include "dialogues.h"
-#include "iges/reglages.h"
+#include "conversion/reglages.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 #include "message_log.h"
 
 class QAction;

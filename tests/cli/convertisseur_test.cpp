@@ -153,7 +153,9 @@ TEST_F(Convertisseur, FailedOutputGivesStatus3AndKeepsNothingPartial)
     const Resultat r = Lance({entree, sortie.string()});
     EXPECT_EQ(3, r.statut);
     EXPECT_NE(std::string::npos, r.erreurs.find("échec de l'écriture")) << r.erreurs;
-    EXPECT_NE(std::string::npos, r.sortie.find("ERREUR Ecriture IGES : ")) << r.sortie;
+    // The cause is printed once, on standard error; the log on standard output does not repeat it.
+    EXPECT_EQ(std::string::npos, r.sortie.find("ERREUR Ecriture IGES")) << r.sortie;
+    EXPECT_EQ(r.erreurs.find("No such file"), r.erreurs.rfind("No such file")) << r.erreurs;
     EXPECT_FALSE(std::filesystem::exists(sortie));
 }
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "features/features.h"
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "support/bibliotheques.h"
 #include "support/enregistreur.h"
 #include "support/iges_structure.h"

@@ -2,12 +2,17 @@
 // a crash, a hang or a silent loss; every file written is a sound IGES file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/convertisseur.h"
@@ -232,7 +237,7 @@ TEST_P(Dir_Parallele_A_Nor, EchecNommeOuFichierSain)
     } else {
         EXPECT_EQ(r.statut, 3);
         EXPECT_NE(r.erreurs.find("FEAT2 (TYPE2) « fautif »"), std::string::npos) << r.erreurs;
-        EXPECT_NE(r.sortie.find("ERREUR Ecriture IGES : "), std::string::npos) << r.sortie;
+        EXPECT_EQ(r.sortie.find("ERREUR Ecriture IGES"), std::string::npos) << r.sortie;
         EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
     }
     EXPECT_FALSE(fs::exists(igs.string() + "~P") || fs::exists(igs.string() + "~D") ||
@@ -288,6 +293,98 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
         << conversion.erreurs.substr(conversion.erreurs.size() - 300);
     EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
 }
+
+// Inputs that cannot be read, through the installed converter: each names its cause after the
+// "ATTENTION ERREUR" line, with status 2 and nothing written (an earlier output stays as it was).
+// None of them blocks, a FIFO with no writer included.
+struct Cas_Illisible {
+    const char* nom;
+    // Prepares the input in `dossier` and returns its path.
+    std::function<fs::path(const fs::path& dossier)> prepare;
+    const char* cause;  // after "brenvale-convert : <path> : "
+    bool personne = false;  // run as nobody (the fault needs another user than root)
+};
+
+void PrintTo(const Cas_Illisible& cas, std::ostream* os) { *os << cas.nom; }
+
+class Entree_Illisible : public ::testing::TestWithParam<Cas_Illisible> {};
+
+TEST_P(Entree_Illisible, CauseNommeeRienEcrit)
+{
+    const auto& cas = GetParam();
+    if (cas.personne && ::geteuid() != 0) {
+        GTEST_SKIP() << "dropping to another user needs root";
+    }
+    test::Dossier_Temporaire dossier;
+    fs::create_directory(dossier / "journaux");
+    const fs::path feat = cas.prepare(dossier.chemin());
+    for (const bool ancien : {false, true}) {
+        SCOPED_TRACE(ancien ? "sur un ancien" : "sans ancien");
+        const fs::path sortie = dossier / "sortie.igs";
+        fs::remove(sortie);
+        if (ancien) {
+            test::Ecrit_Fichier(sortie, "ancienne sortie\r\n");
+        }
+        test::Contraintes contraintes;
+        contraintes.personne = cas.personne;
+        test::Programme programme({feat.string(), sortie.string()}, dossier / "journaux",
+                                  contraintes);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!programme.Fini() && std::chrono::steady_clock::now() < limite) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(programme.Fini()) << "the converter blocked";
+        EXPECT_EQ(programme.Attend(), 2) << programme.Erreurs();
+        EXPECT_EQ(programme.Erreurs(), "ATTENTION ERREUR\nbrenvale-convert : " + feat.string() +
+                                           " : " + cas.cause + "\n");
+        if (ancien) {
+            EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(sortie)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fiabilite, Entree_Illisible,
+    ::testing::Values(
+        Cas_Illisible{"Absente", [](const fs::path& d) { return d / "absente.feat"; },
+                      "fichier introuvable"},
+        Cas_Illisible{"DossierAbsent", [](const fs::path& d) { return d / "non" / "e.feat"; },
+                      "fichier introuvable"},
+        Cas_Illisible{"Dossier",
+                      [](const fs::path& d) {
+                          fs::create_directory(d / "dossier.feat");
+                          return d / "dossier.feat";
+                      },
+                      "c'est un dossier, pas un fichier"},
+        Cas_Illisible{"Fifo",
+                      [](const fs::path& d) {
+                          EXPECT_EQ(::mkfifo((d / "tube.feat").c_str(), 0644), 0);
+                          return d / "tube.feat";
+                      },
+                      "ce n'est pas un fichier ordinaire mais un tube nommé (FIFO)"},
+        Cas_Illisible{"Peripherique", [](const fs::path&) { return fs::path("/dev/null"); },
+                      "ce n'est pas un fichier ordinaire mais un périphérique (mode caractère)"},
+        Cas_Illisible{"LectureRefusee",
+                      [](const fs::path& d) {
+                          test::Ecrit_Fichier(d / "prive.feat", "[FICHIER]\r\nNbFeatures=0\r\n");
+                          fs::permissions(d / "prive.feat", fs::perms::owner_read);
+                          return d / "prive.feat";
+                      },
+                      "lecture refusée (Permission denied)", true},
+        Cas_Illisible{"DossierFerme",
+                      [](const fs::path& d) {
+                          fs::create_directory(d / "ferme");
+                          test::Ecrit_Fichier(d / "ferme" / "e.feat", "[FICHIER]\r\n");
+                          fs::permissions(d / "ferme", fs::perms::owner_all);
+                          return d / "ferme" / "e.feat";
+                      },
+                      "accès refusé (Permission denied)", true},
+        // A regular file whose reading fails: the process's own memory at address 0.
+        Cas_Illisible{"ErreurDeLecture", [](const fs::path&) { return fs::path("/proc/self/mem"); },
+                      "fichier illisible (Input/output error)"}),
+    [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 }  // namespace
 }  // namespace brenvale

@@ -55,7 +55,14 @@ Programme::Programme(const std::vector<std::string>& arguments,
     }
     pid_ = ::fork();
     if (pid_ == 0) {
-        // Only async-signal-safe calls from here to exec.
+        // Only async-signal-safe calls from here to exec. The converter starts with the
+        // default actions and nothing blocked, whatever ran this test.
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+            std::signal(s, SIG_DFL);
+        }
+        sigset_t rien;
+        sigemptyset(&rien);
+        ::sigprocmask(SIG_SETMASK, &rien, nullptr);
         ::dup2(sortie, STDOUT_FILENO);
         ::dup2(erreurs, STDERR_FILENO);
         if (contraintes.limite_fichier != RLIM_INFINITY) {
@@ -65,6 +72,14 @@ Programme::Programme(const std::vector<std::string>& arguments,
                 ::_exit(120);
             }
         }
+        const auto limite = [](int ressource, rlim_t valeur) {
+            const rlimit r{valeur, valeur};
+            if (valeur != RLIM_INFINITY && ::setrlimit(ressource, &r) != 0) {
+                ::_exit(123);
+            }
+        };
+        limite(RLIMIT_AS, contraintes.limite_memoire);
+        limite(RLIMIT_NOFILE, contraintes.limite_descripteurs);
         if (contraintes.personne) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
                 ::_exit(121);
@@ -111,6 +126,13 @@ void Programme::Tue()
         ::kill(pid_, SIGKILL);
     }
     Attend();
+}
+
+void Programme::Signale(int signal)
+{
+    if (!fini_) {
+        ::kill(pid_, signal);
+    }
 }
 
 std::string Programme::Sortie() const { return Lit_Fichier(sortie_); }

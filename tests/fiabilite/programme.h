@@ -14,6 +14,8 @@ namespace brenvale::test {
 struct Contraintes {
     rlim_t limite_fichier = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored: writes fail EFBIG
     bool personne = false;                  // drop to the user and group 65534 before exec
+    rlim_t limite_memoire = RLIM_INFINITY;  // RLIMIT_AS: allocations fail
+    rlim_t limite_descripteurs = RLIM_INFINITY;  // RLIMIT_NOFILE: opening fails with EMFILE
 };
 
 // A child running brenvale-convert with `arguments`; its standard output and error go to files
@@ -31,6 +33,8 @@ public:
     // Waits for the end. Returns the exit status, or -signal when a signal ended it.
     int Attend();
     void Tue();  // SIGKILL, then waits
+    void Signale(int signal);
+    pid_t Pid() const { return pid_; }
 
     std::string Sortie() const;
     std::string Erreurs() const;

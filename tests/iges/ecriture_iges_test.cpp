@@ -1,6 +1,6 @@
 // The output object and the assembly of whole files: exact records, log lines, temporary files,
 // and what a failure leaves behind.
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +119,10 @@ TEST_F(Ecriture, SortieIGES_NumeroteLesEntitesEtEcritUneFoisPourToutes)
         EXPECT_EQ(sortie.Compteur_P(), 4);
         EXPECT_EQ(sortie.Compteur_D(), 5);
         // Nothing reaches the files before the buffer fills or the output closes.
-        EXPECT_EQ(fs::file_size(sortie.Chemin_P()), 0u);
+        EXPECT_EQ(sortie.P().Relit(), "");
         sortie.Ferme();
-        const auto d = Lignes(Lit_Fichier(sortie.Chemin_D()));
-        const auto p = Lignes(Lit_Fichier(sortie.Chemin_P()));
+        const auto d = Lignes(sortie.D().Relit());
+        const auto p = Lignes(sortie.P().Relit());
         ASSERT_EQ(d.size(), 4u);
         ASSERT_EQ(p.size(), 3u);
         EXPECT_EQ(d[0].substr(0, 16), "     116       1");
@@ -203,53 +203,49 @@ TEST_F(Ecriture, PlusDe32767EnregistrementsD)
     EXPECT_EQ(analyse.Vue.Nb_D, cr.Nb_D);
 }
 
-TEST_F(Ecriture, RemplaceLeFichierPrecedentEtIgnoreLesRestesDUnArret)
+TEST_F(Ecriture, RemplaceLeFichierPrecedentSansToucherAuxFichiersDeLUtilisateur)
 {
     const auto b = Bibliotheque(2, true);
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
     const auto premier = Lit_Fichier(Chemin());
-    // Leftovers of an interrupted run, and an older, longer output.
-    test::Ecrit_Fichier(Chemin("plaque.igs~P"), "restes P\r\n");
-    test::Ecrit_Fichier(Chemin("plaque.igs~D"), "restes D\r\n");
-    test::Ecrit_Fichier(Chemin("plaque.igs~T"), "restes T\r\n");
+    // The user's own files whose names look like temporary ones, and an older, longer output.
+    for (const char* nom : {"plaque.igs~P", "plaque.igs~D", "plaque.igs~T"}) {
+        test::Ecrit_Fichier(Chemin(nom), std::string("fichier de l'utilisateur ") + nom);
+    }
     test::Ecrit_Fichier(Chemin(), premier + premier);
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
     EXPECT_EQ(Lit_Fichier(Chemin()), premier);
-    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Contenu(dossier.chemin()), (std::vector<std::string>{
+                                             "plaque.igs", "plaque.igs~D", "plaque.igs~P",
+                                             "plaque.igs~T"}));
+    for (const char* nom : {"plaque.igs~P", "plaque.igs~D", "plaque.igs~T"}) {
+        EXPECT_EQ(Lit_Fichier(Chemin(nom)), std::string("fichier de l'utilisateur ") + nom);
+    }
 }
 
-// A failure: what the cause must mention, and how to set it up.
+// What a failed output leaves in the folder.
+enum class Reste { Rien, Ancien_Fichier, Dossier };
+
+// A failure: how to set it up, what the cause must mention, and what must be left.
 struct Cas_Echec {
     const char* nom;
+    // Brings the fault into a sound library of two features of each kind, written at `chemin`
+    // with the record limit `limite`.
+    void (*faute)(Bibliotheque_Feature& b, std::string& chemin, std::int32_t& limite);
     std::vector<std::string> mots;  // fragments the cause must hold
-    bool ancien_fichier;            // an earlier output exists and must stay whole
+    Reste reste;                    // Ancien_Fichier: an earlier output exists and must stay whole
 };
 
 class Echec : public Ecriture, public ::testing::WithParamInterface<Cas_Echec> {};
 
 TEST_P(Echec, RienNeResteEtLaCauseEstJournalisee)
 {
-    const std::string cas = GetParam().nom;
     auto b = Bibliotheque(2, true);
     std::string chemin = Chemin();
     std::int32_t limite = Limite_Enregistrements;
-    if (cas == "DossierAbsent") {
-        chemin = (dossier / "absent" / "plaque.igs").string();
-    } else if (cas == "CheminEstUnDossier") {
-        fs::create_directory(chemin);
-    } else if (cas == "RepereNul") {
-        b.Circulaires[2].Axe_X = {};
-        b.Circulaires[2].Axe_Y = {};
-        b.Circulaires[2].Axe_Z = {};
-    } else if (cas == "RayonNonFini") {
-        b.Rectangles[1].Longueur = std::numeric_limits<double>::quiet_NaN();
-    } else if (cas == "LimiteDesEnregistrements") {
-        limite = 40;
-    } else if (cas == "SortieEstLeFichierLu") {
-        b.Chemin = chemin;  // the earlier file stands for the FEATURE file that was read
-    }
+    GetParam().faute(b, chemin, limite);
     const std::string ancien = "ancien contenu\r\n";
-    if (GetParam().ancien_fichier) {
+    if (GetParam().reste == Reste::Ancien_Fichier) {
         test::Ecrit_Fichier(chemin, ancien);
     }
 
@@ -261,28 +257,57 @@ TEST_P(Echec, RienNeResteEtLaCauseEstJournalisee)
     }
     ASSERT_FALSE(messages.log.empty());
     EXPECT_EQ(messages.log.back(), "ERREUR Ecriture IGES : " + cr.Cause);
-    if (GetParam().ancien_fichier) {
-        EXPECT_EQ(Lit_Fichier(chemin), ancien);
-        EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
-    } else if (cas == "CheminEstUnDossier") {
-        EXPECT_TRUE(fs::is_directory(chemin));
-        EXPECT_TRUE(Contenu(chemin).empty());
-        EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
-    } else {
-        EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+    switch (GetParam().reste) {
+        case Reste::Ancien_Fichier:
+            EXPECT_EQ(Lit_Fichier(chemin), ancien);
+            EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+            break;
+        case Reste::Dossier:
+            EXPECT_TRUE(fs::is_directory(chemin));
+            EXPECT_TRUE(Contenu(chemin).empty());
+            EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+            break;
+        case Reste::Rien:
+            EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+            break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ecriture, Echec,
     ::testing::Values(
-        Cas_Echec{"DossierAbsent", {"impossible de créer", "absent/plaque.igs~P",
-                                    "No such file or directory"}, false},
-        Cas_Echec{"CheminEstUnDossier", {"plaque.igs", "dossier"}, false},
-        Cas_Echec{"RepereNul", {"FEAT2 (TYPE1)", "TROU2"}, true},
-        Cas_Echec{"RayonNonFini", {"FEAT92 (TYPE3)", "POCHE", "non finie"}, true},
-        Cas_Echec{"LimiteDesEnregistrements", {"limite est de 40"}, true},
-        Cas_Echec{"SortieEstLeFichierLu", {"plaque.igs", "fichier FEATURE lu"}, true}),
+        Cas_Echec{"DossierAbsent",
+                  [](Bibliotheque_Feature&, std::string& chemin, std::int32_t&) {
+                      chemin = (fs::path(chemin).parent_path() / "absent" / "plaque.igs").string();
+                  },
+                  {"impossible d'ouvrir le dossier", "/absent", "No such file or directory"},
+                  Reste::Rien},
+        Cas_Echec{"CheminEstUnDossier",
+                  [](Bibliotheque_Feature&, std::string& chemin, std::int32_t&) {
+                      fs::create_directory(chemin);
+                  },
+                  {"plaque.igs", "dossier"}, Reste::Dossier},
+        Cas_Echec{"RepereNul",
+                  [](Bibliotheque_Feature& b, std::string&, std::int32_t&) {
+                      b.Circulaires[2].Axe_X = {};
+                      b.Circulaires[2].Axe_Y = {};
+                      b.Circulaires[2].Axe_Z = {};
+                  },
+                  {"FEAT2 (TYPE1)", "TROU2"}, Reste::Ancien_Fichier},
+        Cas_Echec{"RayonNonFini",
+                  [](Bibliotheque_Feature& b, std::string&, std::int32_t&) {
+                      b.Rectangles[1].Longueur = std::numeric_limits<double>::quiet_NaN();
+                  },
+                  {"FEAT92 (TYPE3)", "POCHE", "non finie"}, Reste::Ancien_Fichier},
+        Cas_Echec{"LimiteDesEnregistrements",
+                  [](Bibliotheque_Feature&, std::string&, std::int32_t& limite) { limite = 40; },
+                  {"limite est de 40"}, Reste::Ancien_Fichier},
+        Cas_Echec{"SortieEstLeFichierLu",
+                  [](Bibliotheque_Feature& b, std::string& chemin, std::int32_t&) {
+                      // The earlier file stands for the FEATURE file that was read.
+                      b.Chemin = chemin;
+                  },
+                  {"plaque.igs", "fichier FEATURE lu"}, Reste::Ancien_Fichier}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 TEST_F(Ecriture, CauseSansFeatureQuandLaSortieEchoue)

@@ -161,8 +161,45 @@ TEST_P(Sortie_Windows, EchecEnCoursGardeLeFichierPrecedent)
     EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{GetParam().fichier});
 }
 
+TEST_P(Sortie_Windows, LesFichiersAuxNomsTemporairesDAutresRestent)
+{
+    // Files that merely look like temporary files belong to somebody else.
+    const std::vector<std::string> autres{std::string(GetParam().fichier) + "~P",
+                                          std::string(GetParam().fichier) + "~T",
+                                          std::string(GetParam().fichier) + "~0123456789ab.tmp"};
+    for (const auto& nom : autres) {
+        test::Ecrit_Fichier(dossier.chemin() / Chemin_Systeme(nom), "a moi\r\n");
+    }
+    ASSERT_TRUE(Ecriture_IGES(chemin, Bibliotheque(2, true), messages, reglages).Reussi);
+    ASSERT_FALSE(Ecriture_IGES(chemin, Bibliotheque(3), messages, reglages, 30).Reussi);
+    std::vector<std::string> attendus = autres;
+    attendus.push_back(GetParam().fichier);
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(Contenu(dossier.chemin()), attendus);
+    for (const auto& nom : autres) {
+        EXPECT_EQ(Lit_Fichier(dossier.chemin() / Chemin_Systeme(nom)), "a moi\r\n");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ecriture, Sortie_Windows, ::testing::ValuesIn(Noms),
                          [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+// Devices answer to these names in every folder; none of them is written to or replaced.
+TEST(Sortie_Windows_Cible, PeripheriquesRefusesSansRienEcrire)
+{
+    test::Dossier_Temporaire dossier;
+    test::Messagerie_Enregistreuse messages;
+    for (const char* nom : {"NUL", "COM1", "CONOUT$"}) {
+        SCOPED_TRACE(nom);
+        const auto cr = Ecriture_IGES(nom, Bibliotheque(2), messages, {".", "x"});
+        EXPECT_FALSE(cr.Reussi);
+        EXPECT_NE(cr.Cause.find(nom), std::string::npos) << cr.Cause;
+    }
+    const auto cr = Ecriture_IGES(Texte_Chemin(dossier.chemin()), Bibliotheque(2), messages, {".", "x"});
+    EXPECT_FALSE(cr.Reussi);
+    EXPECT_NE(cr.Cause.find("dossier"), std::string::npos) << cr.Cause;
+    EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+}
 
 }  // namespace
 }  // namespace brenvale

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "iges/couleurs.h"
+#include "features/couleurs.h"
 
 namespace brenvale {
 namespace {

@@ -1,14 +1,16 @@
 // Our files read back by an independent IGES reader (Open CASCADE): no fail-level message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "import/relecture.h"
 #include "occt/relecture_occt.h"
 #include "support/bibliotheques.h"
@@ -80,6 +82,35 @@ TEST(Relecture_IGES, LesExemplesSeRelisentSansEchec)
         test::Relecture_OCCT lecture(chemin);
         EXPECT_EQ(lecture.Echecs_Lecture(), std::vector<std::string>{});
         // Walls, mouths and trimmed faces: every one a real surface of the examples' plates.
+        for (const int type : {120, 122, 144}) {
+            for (const std::int32_t de : lecture.DE_Du_Type(type)) {
+                const auto mesure = lecture.Mesure(de);
+                EXPECT_TRUE(mesure.Transferee) << "type " << type << ", DE " << de;
+                EXPECT_GT(mesure.Aire, 0.0) << "type " << type << ", DE " << de;
+            }
+        }
+        EXPECT_EQ(lecture.Echecs_Transfert(), std::vector<std::string>{});
+    }
+}
+
+// The golden references were reviewed once; whatever is promoted over them must still be a file
+// that Open CASCADE loads whole, every wall, mouth and trimmed face a real surface. (The
+// compressed generated plate is left to the structure of its smaller siblings.)
+TEST(Relecture_IGES, LesReferencesDoreesSeRelisentSansEchec)
+{
+    std::vector<std::filesystem::path> references;
+    for (const auto& entree : std::filesystem::directory_iterator(BRENVALE_GOLDEN)) {
+        if (entree.path().extension() == ".igs") {
+            references.push_back(entree.path());
+        }
+    }
+    std::sort(references.begin(), references.end());
+    ASSERT_GE(references.size(), 6u);
+    for (const auto& chemin : references) {
+        SCOPED_TRACE(chemin.filename().string());
+        EXPECT_EQ(test::Analyse_Fichier_IGES(chemin).Problemes, std::vector<std::string>{});
+        test::Relecture_OCCT lecture(chemin);
+        EXPECT_EQ(lecture.Echecs_Lecture(), std::vector<std::string>{});
         for (const int type : {120, 122, 144}) {
             for (const std::int32_t de : lecture.DE_Du_Type(type)) {
                 const auto mesure = lecture.Mesure(de);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 #include "iges/sortie_iges.h"
 #include "support/bibliotheques.h"
 #include "support/support.h"

@@ -1,5 +1,5 @@
-// The 3D preview: the scene collected from the entity stream, the camera's moves, offscreen
-// renderings of the view, and the window following the library of the main window.
+// The 3D preview: the camera's moves, offscreen renderings of the view, and the window following
+// the library of the main window. The scene it draws is tested with the conversion layer.
 #include <QAction>
 #include <QImage>
 #include <QMouseEvent>
@@ -13,7 +13,6 @@
 #include "apercu.h"
 #include "doubles.h"
 #include "fenetre.h"
-#include "iges/ecriture_iges.h"
 #include "import/relecture.h"
 
 using namespace brenvale;
@@ -26,36 +25,6 @@ constexpr double Pi = std::numbers::pi;
 Attributs_DE De(std::int32_t couleur, std::int32_t masque = 0, std::int32_t matrice = 0)
 {
     return {matrice, couleur, masque, 0, 0};
-}
-
-// What one group of a scene holds.
-struct Contenu {
-    std::size_t segments = 0, arcs = 0, points = 0, notes = 0;
-    bool operator==(const Contenu&) const = default;
-};
-
-Contenu Contenu_De(const std::vector<Groupe_Apercu>& groupes, Calque_Apercu calque, int couleur)
-{
-    for (const auto& g : groupes) {
-        if (g.calque == calque && g.couleur == couleur) {
-            return {g.segments.size(), g.arcs.size(), g.points.size(), g.notes.size()};
-        }
-    }
-    return {};
-}
-
-bool Proches(const Point_F& a, const Point_F& b)
-{
-    return std::abs(a[0] - b[0]) < 1e-5f && std::abs(a[1] - b[1]) < 1e-5f &&
-           std::abs(a[2] - b[2]) < 1e-5f;
-}
-
-std::size_t Nb_Pieces(const std::vector<Groupe_Apercu>& groupes)
-{
-    std::size_t n = 0;
-    for (const auto& g : groupes)
-        n += g.segments.size() + g.arcs.size() + g.points.size() + g.notes.size();
-    return n;
 }
 
 // A library of one plain hole: radius 10, depth 20, at the origin, its depth axis Z turned by
@@ -180,178 +149,15 @@ class Apercu_Test : public QObject {
     Q_OBJECT
 
 private slots:
-    // --- The scene collected from the entity stream -------------------------------------------
-
-    void scene_numeros_et_attributs_ecrits()
-    {
-        Scene_Apercu s;
-        QCOMPARE(s.Couleur(1, 2, 3, De(1)), 1);
-        const auto ligne = s.Ligne({0, 0, 0}, {0, 0, 5}, De(3));
-        QCOMPARE(ligne, 3);
-        // Asked in blue, the tabulated cylinder and the note are written in colour 2: drawn so.
-        QCOMPARE(s.Cylindre_Tabule({1, 0, 0}, ligne, De(4)), 5);
-        QCOMPARE(s.Note("N-5", {0, 0, 0}, De(1)), 7);
-        const auto g = s.Prend_Groupes();
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 3), (Contenu{1, 0, 0, 0}));
-        // The directrix is drawn by itself: its copy at the far end and one ruling only.
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 2), (Contenu{2, 0, 0, 0}));
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 4), Contenu{});
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Reperes, 2), (Contenu{0, 0, 0, 1}));
-    }
-
-    void scene_masques_et_references()
-    {
-        // Blanked curves are not drawn; what uses them draws them in its own colour, and a curve
-        // drawn by itself is never drawn twice.
-        Scene_Apercu s;
-        const auto cachee = s.Ligne({0, 0, 0}, {1, 0, 0}, De(6, 1));
-        const auto vue = s.Ligne({1, 0, 0}, {1, 1, 0}, De(5));
-        const auto composite = s.Composite(std::array{cachee, vue}, De(7));
-        const auto plan_borne = s.Plan({0, 0, 1, 0}, composite, {}, De(3));
-        const auto arc_cache = s.Arc({}, {2, 0, 0}, {2, 0, 0}, De(6, 1));
-        const auto sur = s.Courbe_Sur_Surface(plan_borne, arc_cache, De(3, 1));
-        s.Surface_Limitee(plan_borne, sur, 0, De(8));
-        s.Point({0, 0, 0}, De(5, 1));
-        s.Note("x", {0, 0, 0}, De(1, 1));
-        const auto g = s.Prend_Groupes();
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 6), Contenu{});
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 5), (Contenu{1, 0, 0, 0}));
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Courbes, 7), (Contenu{1, 0, 0, 0}));
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 3), Contenu{});
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 8), (Contenu{0, 1, 0, 0}));
-        QCOMPARE(Nb_Pieces(g), std::size_t{3});
-    }
-
-    void scene_arc_place_par_sa_matrice_masquee()
-    {
-        // The matrix turns the local XY plane onto the model's XZ plane and moves it by 10 in X;
-        // the quarter arc from local (5, 0) to (0, 5) is counterclockwise.
-        Scene_Apercu s;
-        Matrice3x3 m;
-        m.m[0] = 1;   // first column: X
-        m.m[5] = 1;   // second column: Z
-        m.m[7] = -1;  // third column: -Y
-        const auto matrice = s.Matrice(m, {10, 0, 0}, De(2, 1));
-        s.Arc({}, {5, 0, 0}, {0, 5, 0}, De(4, 0, matrice));
-        const auto g = s.Prend_Groupes();
-        QCOMPARE(g.size(), std::size_t{1});
-        QCOMPARE(g[0].arcs.size(), std::size_t{1});
-        const Arc_3D& a = g[0].arcs[0];
-        QCOMPARE(a.centre, (Point_F{10, 0, 0}));
-        QCOMPARE(a.u, (Point_F{5, 0, 0}));
-        QCOMPARE(a.v, (Point_F{0, 0, 5}));
-        QVERIFY(std::abs(a.balayage - Pi / 2) < 1e-6);
-    }
-
-    void scene_surface_de_revolution()
-    {
-        // A cone: axis along Z, generatrix from (2, 0, 0) to (5, 0, 3). Drawn: the generatrix at
-        // 0 (it is blanked) and three more quarters round, and the circles of radius 2 and 5.
-        Scene_Apercu s;
-        const auto axe = s.Ligne({0, 0, 0}, {0, 0, 10}, De(4, 1));
-        const auto generatrice = s.Ligne({2, 0, 0}, {5, 0, 3}, De(4, 1));
-        s.Revolution(axe, generatrice, De(4));
-        const auto g = s.Prend_Groupes();
-        QCOMPARE(Contenu_De(g, Calque_Apercu::Surfaces, 4), (Contenu{4, 2, 0, 0}));
-        const auto& groupe = g[0];
-        QVERIFY(Proches(groupe.segments[1].a, {0, 2, 0}));   // a quarter turn
-        QVERIFY(Proches(groupe.segments[2].b, {-5, 0, 3}));  // half a turn
-        QVERIFY(Proches(groupe.arcs[0].centre, {0, 0, 0}));
-        QVERIFY(Proches(groupe.arcs[0].u, {2, 0, 0}));
-        QVERIFY(Proches(groupe.arcs[0].v, {0, 2, 0}));
-        QVERIFY(Proches(groupe.arcs[1].centre, {0, 0, 3}));
-        QVERIFY(Proches(groupe.arcs[1].u, {5, 0, 0}));
-        QCOMPARE(groupe.arcs[1].balayage, static_cast<float>(2 * Pi));
-    }
-
-    void scene_reference_absente_refusee()
-    {
-        Scene_Apercu s;
-        s.Point({0, 0, 0}, De(5));
-        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Cylindre_Tabule({0, 0, 1}, 1, De(4)));
-        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Composite(std::array{9}, De(4)));
-        QVERIFY_THROWS_EXCEPTION(Erreur_Brenvale, s.Ligne({0, 0, 0}, {std::nan(""), 0, 0}, De(4)));
-    }
-
-    void scene_meme_flux_que_le_fichier()
-    {
-        // As many entities as the IGES file has Directory Entry pairs.
-        const Bibliotheque_Feature plaque = Plaque_Exemple();
-        QTemporaryDir dossier;
-        Messagerie_Muette muette;
-        const auto compte_rendu = Ecriture_IGES(
-            dossier.filePath(QStringLiteral("p.igs")).toStdString(), plaque, muette, {});
-        QVERIFY(compte_rendu.Reussi);
-        const Scene_Bibliotheque scene = Construit_Scene(plaque);
-        QCOMPARE(scene.nb_features, int{plaque.Nb_Lus});
-        QCOMPARE(scene.nb_echecs, 0);
-        QCOMPARE(2 * scene.nb_entites, compte_rendu.Nb_D);
-    }
-
-    void scene_feature_en_echec_comptee()
-    {
-        // A hole whose frame has no X axis cannot be written; the next one still is drawn.
-        Bibliotheque_Feature b = Un_Trou();
-        b.Circulaires.push_back(b.Circulaires[1]);
-        b.Circulaires[1].Axe_X = {0, 0, 0};
-        b.Circulaires[1].Axe_Y = {0, 0, 0};
-        b.Nb_Circulaires = 2;
-        const Scene_Bibliotheque scene = Construit_Scene(b);
-        QCOMPARE(scene.nb_echecs, 1);
-        QCOMPARE(scene.nb_features, 1);
-        QVERIFY(QString::fromStdString(scene.premier_echec).startsWith("FEAT1 (TYPE1) : "));
-        QVERIFY(Contenu_De(scene.groupes, Calque_Apercu::Courbes, 7).arcs >= 1);
-    }
-
     // --- The camera moved by the mouse ----------------------------------------------------------
 
-    void souris_data()
+    void souris_orbite()
     {
-        QTest::addColumn<int>("geste");  // 0 left drag, 1 middle drag, 2 right drag, 3 wheel
-        QTest::newRow("orbite") << 0;
-        QTest::newRow("deplacement bouton du milieu") << 1;
-        QTest::newRow("deplacement bouton droit") << 2;
-        QTest::newRow("zoom vers le curseur") << 3;
-    }
-
-    void souris()
-    {
-        QFETCH(int, geste);
         Vue_Apercu vue;
         Montre(vue, Construit_Scene(Un_Trou()));
         vue.Vue_Isometrique();
         const Camera_Apercu avant = vue.camera();
-        const Point3D p{10, 0, 20};
-        const QPointF de(120, 150), a(150, 130);
-        if (geste == 3) {
-            // The model point under the cursor stays under it; one notch zooms by 20 %.
-            const Point3D sous_curseur = [&] {
-                // Solve for the point of the plane through the target that lands at (120, 150).
-                const auto& r = avant.Axes();
-                const double s = avant.Echelle();
-                const double dx = (de.x() - 200) / s, dy = -(de.y() - 200) / s;
-                const Point3D& c = avant.Cible();
-                return Point3D{c.X + dx * r[0] + dy * r[3], c.Y + dx * r[1] + dy * r[4],
-                               c.Z + dx * r[2] + dy * r[5]};
-            }();
-            QWheelEvent roue(de, vue.mapToGlobal(de), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                             Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&vue, &roue);
-            QVERIFY(std::abs(vue.camera().Echelle() / avant.Echelle() - 1.2) < 1e-9);
-            const QPointF apres = Ecran(vue.camera(), sous_curseur);
-            QVERIFY2(QLineF(apres, de).length() < 1e-6, qPrintable(QString::number(apres.x())));
-            return;
-        }
-        const Qt::MouseButton bouton = geste == 0   ? Qt::LeftButton
-                                       : geste == 1 ? Qt::MiddleButton
-                                                    : Qt::RightButton;
-        Envoie_Glisse(vue, bouton, de, a);
-        if (geste != 0) {
-            // The model follows the cursor, pixel for pixel.
-            const QPointF deplacement = Ecran(vue.camera(), p) - Ecran(avant, p);
-            QVERIFY(QLineF(deplacement, a - de).length() < 1e-9);
-            return;
-        }
+        Envoie_Glisse(vue, Qt::LeftButton, QPointF(120, 150), QPointF(150, 130));
         // Turned, still a rotation, and the model's Z axis still upright on the screen.
         const auto& r = vue.camera().Axes();
         QVERIFY(r != avant.Axes());
@@ -366,6 +172,53 @@ private slots:
         QVERIFY(r[5] > 0);               // and points up
         // Centred on the target, the target does not move.
         QVERIFY(QLineF(Ecran(vue.camera(), avant.Cible()), QPointF(200, 200)).length() < 1e-9);
+    }
+
+    void souris_deplacement_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("bouton");
+        QTest::newRow("bouton du milieu") << Qt::MiddleButton;
+        QTest::newRow("bouton droit") << Qt::RightButton;
+    }
+
+    void souris_deplacement()
+    {
+        QFETCH(Qt::MouseButton, bouton);
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Un_Trou()));
+        vue.Vue_Isometrique();
+        const Camera_Apercu avant = vue.camera();
+        const Point3D p{10, 0, 20};
+        const QPointF de(120, 150), a(150, 130);
+        Envoie_Glisse(vue, bouton, de, a);
+        // The model follows the cursor, pixel for pixel.
+        const QPointF deplacement = Ecran(vue.camera(), p) - Ecran(avant, p);
+        QVERIFY(QLineF(deplacement, a - de).length() < 1e-9);
+    }
+
+    void souris_zoom_vers_le_curseur()
+    {
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Un_Trou()));
+        vue.Vue_Isometrique();
+        const Camera_Apercu avant = vue.camera();
+        const QPointF de(120, 150);
+        // The model point under the cursor stays under it; one notch zooms by 20 %.
+        const Point3D sous_curseur = [&] {
+            // Solve for the point of the plane through the target that lands at (120, 150).
+            const auto& r = avant.Axes();
+            const double s = avant.Echelle();
+            const double dx = (de.x() - 200) / s, dy = -(de.y() - 200) / s;
+            const Point3D& c = avant.Cible();
+            return Point3D{c.X + dx * r[0] + dy * r[3], c.Y + dx * r[1] + dy * r[4],
+                           c.Z + dx * r[2] + dy * r[5]};
+        }();
+        QWheelEvent roue(de, vue.mapToGlobal(de), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&vue, &roue);
+        QVERIFY(std::abs(vue.camera().Echelle() / avant.Echelle() - 1.2) < 1e-9);
+        const QPointF apres = Ecran(vue.camera(), sous_curseur);
+        QVERIFY2(QLineF(apres, de).length() < 1e-6, qPrintable(QString::number(apres.x())));
     }
 
     // --- Offscreen renderings --------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // The main window driven as a user would: menus, dialogs (answered by a double), the log, the
 // tree, the Escape question, the layout rules, drops and the about box.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -275,8 +277,33 @@ private slots:
         QCOMPARE(lignes.value(0), "Ecriture : " + sortie);
         QVERIFY2(lignes.last().startsWith(QStringLiteral("ERREUR Ecriture IGES : ")),
                  qPrintable(lignes.join('\n')));
+        // The report is not dropped: the save stops the user with the same cause.
+        QCOMPARE(dialogues.messages, QStringList{lignes.last()});
         QVERIFY(!QFileInfo::exists(sortie));
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
+    }
+
+    // Saving over a FIFO: refused at once with its cause in the log, the window never waits for a
+    // reader, and the node stays.
+    void enregistrer_sur_un_tube_nomme()
+    {
+        QTemporaryDir dossier;
+        const QString sortie = dossier.filePath(QStringLiteral("tube.igs"));
+        QCOMPARE(::mkfifo(QFile::encodeName(sortie).constData(), 0644), 0);
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << sortie;
+        Feat_Frm fenetre(dialogues);
+        Commande(fenetre, "mnuIges")->trigger();
+        const QStringList lignes = fenetre.journal()->lignes();
+        QCOMPARE(lignes.last(), QStringLiteral("ERREUR Ecriture IGES : « ") + sortie +
+                                    QStringLiteral(" » est un tube nommé (FIFO), pas un fichier "
+                                                   "ordinaire : il n'est pas remplacé"));
+        struct stat etat {};
+        QCOMPARE(::lstat(QFile::encodeName(sortie).constData(), &etat), 0);
+        QVERIFY(S_ISFIFO(etat.st_mode));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("tube.igs")});
     }
 
     // "ESC ?" is asked once, before the focused control gets the key, and the key still reaches it.

@@ -2,15 +2,16 @@
 
 #include <stdexcept>
 
+#include "iges/numerotation_de.h"
+
 namespace brenvale::test {
 
 std::int32_t Emetteur_Enregistreur::Ajoute(Entite_Enregistree e, const Attributs_DE& de,
                                            std::int32_t type)
 {
     e.Type = type;
-    e.DE = prochain_;
+    e.DE = Numero_DE(entites.size(), premier_);
     e.Attributs = de;
-    prochain_ += 2;  // two Directory Entry records per entity
     entites.push_back(std::move(e));
     return entites.back().DE;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "iges/emetteur.h"
+#include "iges/numerotation_de.h"
 
 namespace brenvale::test {
 
@@ -35,7 +36,7 @@ class Emetteur_Enregistreur final : public Emetteur_Entites {
 public:
     // `premier_DE` is the number the first entity receives (the real output starts its features
     // at 3, after the colour definition).
-    explicit Emetteur_Enregistreur(std::int32_t premier_DE = 1) : prochain_(premier_DE) {}
+    explicit Emetteur_Enregistreur(std::int32_t premier_DE = Premier_DE) : premier_(premier_DE) {}
 
     std::vector<Entite_Enregistree> entites;
 
@@ -71,7 +72,7 @@ public:
 
 private:
     std::int32_t Ajoute(Entite_Enregistree e, const Attributs_DE& de, std::int32_t type);
-    std::int32_t prochain_;
+    std::int32_t premier_;
 };
 
 }  // namespace brenvale::test

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 
 namespace brenvale::test {
 

@@ -16,7 +16,7 @@
 #include "iges/enregistrements.h"
 #include "import/bibliotheque.h"
 
-namespace brenvale::shell {
+namespace brenvale {
 
 using Point_F = std::array<float, 3>;
 
@@ -138,4 +138,4 @@ struct Scene_Bibliotheque {
 // next ones still run, so that the preview shows everything else.
 Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque);
 
-}  // namespace brenvale::shell
+}  // namespace brenvale

@@ -16,6 +16,10 @@ public:
     virtual void Message_Log(std::string_view texte) = 0;
     // A message box with one OK button, no icon and the application title as caption.
     virtual void Boite_Message(std::string_view texte) = 0;
+    // A line that tells of a failure ("ERREUR Ecriture IGES : " and its cause). In the log like
+    // any other line, unless the front end shows failures elsewhere: the command-line converter
+    // prints the report's cause on standard error instead, once.
+    virtual void Ajoute_Erreur(std::string_view texte) { Ajoute_Log(texte); }
 };
 
 // Swallows everything; for callers that want no messages.
@@ -24,6 +28,7 @@ public:
     void Ajoute_Log(std::string_view) override {}
     void Message_Log(std::string_view) override {}
     void Boite_Message(std::string_view) override {}
+    void Ajoute_Erreur(std::string_view) override {}
 };
 
 }  // namespace brenvale

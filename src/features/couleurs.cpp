@@ -1,4 +1,4 @@
-#include "iges/couleurs.h"
+#include "features/couleurs.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "apercu_scene.h"
+#include "conversion/apercu_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,9 @@
 #include <numbers>
 
 #include "features/bibliotheque_entites.h"
+#include "iges/numerotation_de.h"
 
-namespace brenvale::shell {
+namespace brenvale {
 
 namespace {
 
@@ -65,19 +66,18 @@ std::int32_t Scene_Apercu::Ajoute(Type_Entite type, const Attributs_DE& demandes
     e.type = type;
     e.attributs = Attributs_Ecrits(type, demandes).Attributs;
     entites_.push_back(e);
-    // Two Directory Entry records per entity, numbered from 1.
-    return static_cast<std::int32_t>(2 * entites_.size() - 1);
+    return Numero_DE(entites_.size() - 1);
 }
 
 const Scene_Apercu::Entite& Scene_Apercu::Reference(std::int32_t de,
                                                     std::initializer_list<Type_Entite> types) const
 {
-    const auto indice = static_cast<std::size_t>((de - 1) / 2);
-    if (de < 1 || de % 2 == 0 || indice >= entites_.size() ||
-        std::find(types.begin(), types.end(), entites_[indice].type) == types.end()) {
+    const auto rang = Rang_DE(de);
+    if (!rang || *rang >= entites_.size() ||
+        std::find(types.begin(), types.end(), entites_[*rang].type) == types.end()) {
         throw Erreur_Brenvale("référence à une entité absente (DE " + std::to_string(de) + ")");
     }
-    return entites_[indice];
+    return entites_[*rang];
 }
 
 Groupe_Apercu& Scene_Apercu::Groupe(Calque_Apercu calque, std::int32_t couleur)
@@ -484,4 +484,4 @@ Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque)
     return scene;
 }
 
-}  // namespace brenvale::shell
+}  // namespace brenvale

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "iges/reglages.h"
+#include "conversion/reglages.h"
 #include "import/bibliotheque.h"
-#include "import/messagerie.h"
+#include "base/messagerie.h"
 
 namespace brenvale {
 
@@ -19,9 +19,11 @@ struct Compte_Rendu_Ecriture {
 
 // Writes the IGES file at `chemin` for the whole library: the colour definition, then every
 // circular feature, every oblong and every rectangle, each group followed by its log line
-// ("Ecriture IGES 3 Circulaire(s)"). The file is assembled beside its final name and renamed over
-// it only when complete: a failure leaves the earlier file as it was, removes every temporary
-// file, logs "ERREUR Ecriture IGES : " and the cause, and returns that cause.
+// ("Ecriture IGES 3 Circulaire(s)"). The file is assembled in a temporary file of this run beside
+// its final name, synced, and renamed over it only when complete (see Cible_Sortie): a failure
+// leaves the earlier file as it was, removes every temporary file of this run, gives
+// "ERREUR Ecriture IGES : " and the cause to Ajoute_Erreur, and returns that cause. Running out of
+// memory is such a failure.
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                     Messagerie& messages, const Reglages_Regionaux& reglages);
 

@@ -1,12 +1,8 @@
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <system_error>
-#include <vector>
 
 #include "base/chemins.h"
 #include "features/bibliotheque_entites.h"
@@ -18,30 +14,18 @@ namespace brenvale {
 
 namespace {
 
-// Removes the temporary files when the output ends, however it ends.
-class Nettoyage {
-public:
-    explicit Nettoyage(const std::vector<std::string>& chemins)
-    {
-        for (const auto& c : chemins) {
-            chemins_.push_back(Chemin_Systeme(c));
-        }
-        Efface();  // leftovers of an interrupted run
-    }
-    ~Nettoyage() { Efface(); }
-    Nettoyage(const Nettoyage&) = delete;
-    Nettoyage& operator=(const Nettoyage&) = delete;
-
-private:
-    void Efface() noexcept
-    {
-        for (const auto& c : chemins_) {
-            std::error_code ignore;
-            std::filesystem::remove(c, ignore);
+// The input path as the Start section shows it: every byte below 32 and 127 becomes "?", so that
+// a path holding a line break cannot break a record in two.
+std::string Chemin_Affichable(std::string chemin)
+{
+    for (char& c : chemin) {
+        const auto octet = static_cast<unsigned char>(c);
+        if (octet < 32 || octet == 127) {
+            c = '?';
         }
     }
-    std::vector<std::filesystem::path> chemins_;
-};
+    return chemin;
+}
 
 // Names the feature being written when it fails, and logs each group's count.
 class Suivi_Ecriture final : public Suivi_Emission {
@@ -101,35 +85,25 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                                     std::int32_t limite_enregistrements)
 {
     Compte_Rendu_Ecriture compte_rendu;
-    const std::string chemin_assemblage = chemin + "~T";
     Suivi_Ecriture suivi(messages);
     std::string cause;
     try {
-        const Nettoyage nettoyage({chemin + "~P", chemin + "~D", chemin_assemblage});
-        std::error_code ec;
-        const std::filesystem::path systeme = Chemin_Systeme(chemin);
-        if (std::filesystem::is_directory(systeme, ec)) {
-            throw Erreur_Sortie_IGES("« " + chemin + " » est un dossier, pas un fichier");
-        }
         // Saving over the FEATURE file that was read would destroy the user's source data.
+        std::error_code ec;
         if (!bibliotheque.Chemin.empty() &&
-            std::filesystem::equivalent(systeme, Chemin_Systeme(bibliotheque.Chemin), ec) && !ec) {
+            std::filesystem::equivalent(Chemin_Systeme(chemin),
+                                        Chemin_Systeme(bibliotheque.Chemin), ec) &&
+            !ec) {
             throw Erreur_Sortie_IGES("« " + chemin +
                                      " » est le fichier FEATURE lu : il ne sera pas remplacé");
         }
-
-        // The rename below would replace a write-protected file that a plain write could not
-        // touch; refuse it the same way. Opening for append changes neither bytes nor dates.
-        if (std::filesystem::exists(systeme, ec)) {
-            errno = 0;
-            std::ofstream essai(systeme, std::ios::binary | std::ios::app);
-            if (!essai) {
-                throw Erreur_Sortie_IGES("« " + chemin + " » est protégé en écriture : " +
-                                         std::generic_category().message(errno != 0 ? errno : EACCES));
-            }
+        Cible_Sortie cible(chemin);
+        if (cible.Autres_Liens() > 0) {
+            messages.Ajoute_Log("« " + chemin + " » a " + std::to_string(cible.Autres_Liens()) +
+                                " autre(s) nom(s) (liens physiques) : ils gardent l'ancien contenu");
         }
 
-        Sortie_IGES sortie(chemin, limite_enregistrements);
+        Sortie_IGES sortie(cible, limite_enregistrements);
         Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
         sortie.Ferme();
 
@@ -137,28 +111,22 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         // rename replaces it in one step.
         const std::int32_t nb_d = sortie.Compteur_D() - 1;
         const std::int32_t nb_p = sortie.Compteur_P() - 1;
-        {
-            Fichier_Sortie assemblage(chemin_assemblage);
-            auto& t = assemblage.Tampon();
-            std::int32_t compteur_s = 1;
-            const std::string etoiles(72, '*');
-            Ajoute_Ligne_Section(t, etoiles, Section::S, 0, compteur_s);
-            Ajoute_Ligne_Section(t, "DATE             : " + reglages.Date_Heure, Section::S, 0,
-                                 compteur_s);
-            Ajoute_Ligne_Section(t, " FICHIER FEATURE : " + bibliotheque.Chemin, Section::S, 0,
-                                 compteur_s);
-            Ajoute_Ligne_Section(t, etoiles, Section::S, 0, compteur_s);
-            t.append(Enregistrements_Globaux());
-            assemblage.Ajoute_Fichier(sortie.Chemin_D());
-            assemblage.Ajoute_Fichier(sortie.Chemin_P());
-            t.append(Ligne_Terminaison(compteur_s - 1, 2, nb_d, nb_p)).append("\r\n");
-            assemblage.Ferme();
-        }
-        std::filesystem::rename(Chemin_Systeme(chemin_assemblage), systeme, ec);
-        if (ec) {
-            throw Erreur_Sortie_IGES("impossible de remplacer « " + chemin + " » : " +
-                                     ec.message());
-        }
+        Fichier_Sortie assemblage(cible, "fichier temporaire d'assemblage de « " + chemin + " »",
+                                  false);
+        auto& t = assemblage.Tampon();
+        std::int32_t compteur_s = 1;
+        const std::string etoiles(72, '*');
+        Ajoute_Ligne_Section(t, etoiles, Section::S, 0, compteur_s);
+        Ajoute_Ligne_Section(t, "DATE             : " + reglages.Date_Heure, Section::S, 0,
+                             compteur_s);
+        Ajoute_Ligne_Section(t, " FICHIER FEATURE : " + Chemin_Affichable(bibliotheque.Chemin),
+                             Section::S, 0, compteur_s);
+        Ajoute_Ligne_Section(t, etoiles, Section::S, 0, compteur_s);
+        t.append(Enregistrements_Globaux());
+        assemblage.Ajoute_Fichier(sortie.D());
+        assemblage.Ajoute_Fichier(sortie.P());
+        t.append(Ligne_Terminaison(compteur_s - 1, 2, nb_d, nb_p)).append("\r\n");
+        cible.Remplace_Par(assemblage);
         compte_rendu.Reussi = true;
         compte_rendu.Nb_D = nb_d;
         compte_rendu.Nb_P = nb_p;
@@ -172,7 +140,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         const std::string feature = suivi.Description();
         cause = feature.empty() ? std::string(e.what()) : feature + " : " + e.what();
     }
-    messages.Ajoute_Log("ERREUR Ecriture IGES : " + cause);
+    messages.Ajoute_Erreur("ERREUR Ecriture IGES : " + cause);
     compte_rendu.Cause = cause;
     return compte_rendu;
 }

@@ -1,0 +1,56 @@
+#include "conversion/conversion.h"
+
+#include <exception>
+#include <new>
+
+#include "conversion/cause_entree.h"
+#include "import/relecture.h"
+
+namespace brenvale {
+Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
+                                         Bibliotheque_Feature& bibliotheque, Table_Familles& table,
+                                         Messagerie& messages)
+{
+    Compte_Rendu_Conversion compte_rendu;
+    try {
+        if (Relecture_Feature(chemin, bibliotheque, table, messages, compte_rendu.Bilan) ==
+            Relecture_Reussie) {
+            return compte_rendu;
+        }
+        compte_rendu.Cause = chemin + " : " + Cause_Entree(chemin);
+    } catch (const std::bad_alloc&) {
+        compte_rendu.Cause = chemin + " : mémoire insuffisante pour lire le fichier";
+        compte_rendu.Imprevu = true;
+    } catch (const std::exception& e) {
+        // The reader reports its own faults; this keeps an unforeseen one from ending the program.
+        compte_rendu.Cause = e.what();
+        compte_rendu.Imprevu = true;
+    }
+    compte_rendu.Statut = Statut_Conversion_Etape::Entree_Illisible;
+    return compte_rendu;
+}
+
+Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
+                                           const Bibliotheque_Feature& bibliotheque,
+                                           Messagerie& messages, const Reglages_Regionaux& reglages,
+                                           Format_Sortie format)
+{
+    const Ecrivain_Sortie& ecrivain = Ecrivain_De(format);
+    Compte_Rendu_Conversion compte_rendu;
+    try {
+        return ecrivain.Ecrit(chemin, bibliotheque, messages, reglages);
+    } catch (const std::bad_alloc&) {
+        compte_rendu.Cause = "mémoire insuffisante pour écrire le fichier " +
+                             std::string(ecrivain.Nom);
+    } catch (const std::exception& e) {
+        compte_rendu.Cause = e.what();
+    }
+    // The writers log their own failures; this one escaped the writer.
+    messages.Ajoute_Erreur("ERREUR Ecriture " + std::string(ecrivain.Nom) + " : " +
+                           compte_rendu.Cause);
+    compte_rendu.Statut = Statut_Conversion_Etape::Sortie_Echouee;
+    compte_rendu.Imprevu = true;
+    return compte_rendu;
+}
+
+}  // namespace brenvale

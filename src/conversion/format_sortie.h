@@ -1,0 +1,40 @@
+// Output formats. Each format is one writer beside the others (ecriture_iges.cpp for IGES) and
+// one row of the table in format_sortie.cpp; the front ends name a format and never a writer.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/messagerie.h"
+#include "conversion/reglages.h"
+#include "import/bibliotheque.h"
+
+namespace brenvale {
+
+struct Compte_Rendu_Conversion;
+
+enum class Format_Sortie : std::uint8_t { IGES };
+
+// One output format as the front ends see it.
+struct Ecrivain_Sortie {
+    Format_Sortie Format;
+    std::string_view Nom;        // in the log's lines: "ERREUR Ecriture IGES : "
+    std::string_view Extension;  // of its files, the point included: ".igs"
+    std::string_view Filtre;     // of the save dialog: "Fichier IGES (*.igs)"
+    // Writes the whole library at the path, replacing the file there only when complete; logs its
+    // own lines and its failure's cause; returns Reussie or Sortie_Echouee with the cause. May
+    // throw on a fault it did not foresee; Ecrit_Bibliotheque turns that into a report.
+    Compte_Rendu_Conversion (*Ecrit)(const std::string& chemin,
+                                     const Bibliotheque_Feature& bibliotheque,
+                                     Messagerie& messages, const Reglages_Regionaux& reglages);
+};
+
+// The writer of `format`.
+const Ecrivain_Sortie& Ecrivain_De(Format_Sortie format);
+
+// Every format, in the order the front ends offer them.
+std::span<const Ecrivain_Sortie> Formats_Sortie();
+
+}  // namespace brenvale

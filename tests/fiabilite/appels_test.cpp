@@ -1,0 +1,297 @@
+// The output's system calls, seen through the file layer: the order that makes a power cut
+// harmless (write, fsync of the file, rename, fsync of the folder), and the same guarantees where
+// the file system has no anonymous files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "generateur.h"
+#include "conversion/ecriture_iges.h"
+#include "iges/fichier_sortie.h"
+#include "import/relecture.h"
+#include "support/iges_structure.h"
+#include "support/support.h"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Lit_Fichier;
+
+std::vector<std::string> Contenu(const fs::path& dossier)
+{
+    std::vector<std::string> noms;
+    for (const auto& e : fs::directory_iterator(dossier)) {
+        noms.push_back(e.path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+// Forwards every call to the real one and writes it down as "call role": roles are "dossier"
+// and, in order of creation, "P", "D", "T". Can refuse anonymous files as some file systems do.
+class Appels_Enregistres final : public Appels_Systeme {
+public:
+    explicit Appels_Enregistres(bool sans_anonymes) : sans_anonymes_(sans_anonymes)
+    {
+        precedents_ = Remplace_Systeme(this);
+    }
+    ~Appels_Enregistres() override { Remplace_Systeme(precedents_); }
+    Appels_Enregistres(const Appels_Enregistres&) = delete;
+    Appels_Enregistres& operator=(const Appels_Enregistres&) = delete;
+
+    // The calls, a run of the same call on the same file counted once.
+    std::vector<std::string> appels;
+
+    int Openat(int dossier, const char* nom, int options, mode_t mode) override
+    {
+        const bool anonyme = (options & O_TMPFILE) == O_TMPFILE;
+        if (anonyme && sans_anonymes_) {
+            Note("openat O_TMPFILE refusé");
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        const int fd = Appels_Systeme::Openat(dossier, nom, options, mode);
+        if (fd >= 0) {
+            static const char* const fichiers[] = {"P", "D", "T"};
+            const bool est_dossier = !anonyme && (options & O_DIRECTORY) != 0;
+            roles_[fd] = est_dossier ? "dossier" : fichiers[std::min(crees_++, 2)];
+            Note(std::string("openat ") + (anonyme ? "anonyme " : est_dossier ? "" : "nommé ") +
+                 roles_[fd]);
+            if (!est_dossier && !anonyme) {
+                noms_[nom] = roles_[fd];
+            }
+        }
+        return fd;
+    }
+    ssize_t Write(int fd, const void* octets, std::size_t taille) override
+    {
+        Note("write " + roles_[fd]);
+        return Appels_Systeme::Write(fd, octets, taille);
+    }
+    int Fsync(int fd) override
+    {
+        Note("fsync " + roles_[fd]);
+        return Appels_Systeme::Fsync(fd);
+    }
+    int Fchown(int fd, uid_t u, gid_t g) override
+    {
+        Note("fchown " + roles_[fd]);
+        return Appels_Systeme::Fchown(fd, u, g);
+    }
+    int Fchmod(int fd, mode_t mode) override
+    {
+        Note("fchmod " + roles_[fd]);
+        return Appels_Systeme::Fchmod(fd, mode);
+    }
+    int Linkat(int ds, const char* source, int d, const char* nom, int options) override
+    {
+        const int r = Appels_Systeme::Linkat(ds, source, d, nom, options);
+        if (r == 0) {
+            noms_[nom] = "T";
+            Note("linkat T");
+        }
+        return r;
+    }
+    int Renameat(int ds, const char* source, int d, const char* nom) override
+    {
+        Note("renameat " + noms_[source]);
+        return Appels_Systeme::Renameat(ds, source, d, nom);
+    }
+    int Unlinkat(int d, const char* nom, int options) override
+    {
+        Note("unlinkat " + noms_[nom]);
+        return Appels_Systeme::Unlinkat(d, nom, options);
+    }
+
+private:
+    void Note(const std::string& appel)
+    {
+        if (appels.empty() || appels.back() != appel) {
+            appels.push_back(appel);
+        }
+    }
+    bool sans_anonymes_;
+    Appels_Systeme* precedents_ = nullptr;
+    int crees_ = 0;
+    std::map<int, std::string> roles_;
+    std::map<std::string, std::string> noms_;
+};
+
+class Appels : public ::testing::Test {
+protected:
+    test::Dossier_Temporaire dossier;
+    Bibliotheque_Feature bibliotheque;
+    test::Messagerie_Enregistreuse messages;
+    Reglages_Regionaux reglages{".", "2023-11-14 22:13:20"};
+    fs::path sortie = dossier / "sortie" / "p.igs";
+
+    void Lit(int nombre)
+    {
+        const auto feat = dossier / "entree.feat";
+        test::Ecrit_Fichier(feat, banc::Genere_Features(nombre, 9));
+        Table_Familles table;
+        Defaut_Familles(table);
+        ASSERT_EQ(Relecture_Feature(feat.string(), bibliotheque, table, messages), 0);
+        fs::create_directory(dossier / "sortie");
+    }
+};
+
+std::vector<std::string> Depuis(const std::vector<std::string>& appels, const std::string& debut)
+{
+    const auto i = std::find(appels.begin(), appels.end(), debut);
+    return {i, appels.end()};
+}
+
+TEST_F(Appels, EcritSynchroniseRenommeSynchroniseLeDossier)
+{
+    Lit(50);
+    test::Ecrit_Fichier(sortie, "ancien\r\n");
+    ::chmod(sortie.c_str(), 0640);
+    Appels_Enregistres appels(false);
+    const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    EXPECT_EQ(appels.appels.front(), "openat dossier");
+    EXPECT_EQ(Depuis(appels.appels, "openat anonyme T"),
+              (std::vector<std::string>{"openat anonyme T", "write T", "fchown T", "fchmod T",
+                                        "fsync T", "linkat T", "renameat T", "fsync dossier"}));
+    EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+    EXPECT_EQ(fs::status(sortie).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+}
+
+// Without anonymous files: P and D are unlinked as soon as created, the file being assembled has
+// a unique name of this run until the rename, and the order is the same.
+TEST_F(Appels, SansFichiersAnonymes)
+{
+    Lit(50);
+    for (const bool ancien : {false, true}) {
+        SCOPED_TRACE(ancien ? "sur un ancien" : "sans ancien");
+        fs::remove(sortie);
+        if (ancien) {
+            test::Ecrit_Fichier(sortie, "ancien\r\n");
+        }
+        // A user's own files with the names that older versions gave their temporary files.
+        test::Ecrit_Fichier(sortie.string() + "~T", "fichier de l'utilisateur\r\n");
+        Appels_Enregistres appels(true);
+        const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
+        ASSERT_TRUE(cr.Reussi) << cr.Cause;
+        std::vector<std::string> attendu{"openat dossier",       "openat O_TMPFILE refusé",
+                                         "openat nommé P",       "unlinkat P",
+                                         "openat O_TMPFILE refusé", "openat nommé D",
+                                         "unlinkat D"};
+        EXPECT_EQ(std::vector<std::string>(appels.appels.begin(),
+                                           appels.appels.begin() +
+                                               std::min<std::ptrdiff_t>(7, std::ssize(appels.appels))),
+                  attendu);
+        std::vector<std::string> fin{"openat nommé T", "write T"};
+        if (ancien) {
+            fin.insert(fin.end(), {"fchown T", "fchmod T"});
+        }
+        fin.insert(fin.end(), {"fsync T", "renameat T", "fsync dossier"});
+        EXPECT_EQ(Depuis(appels.appels, "openat nommé T"), fin);
+        EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+        EXPECT_EQ(Lit_Fichier(sortie.string() + "~T"), "fichier de l'utilisateur\r\n");
+        EXPECT_EQ(Contenu(dossier / "sortie"),
+                  (std::vector<std::string>{"p.igs", "p.igs~T"}));
+    }
+}
+
+// A failure after the file being assembled got its name: the name goes, the earlier file stays.
+TEST_F(Appels, SansFichiersAnonymesEchecDuRenommage)
+{
+    Lit(20);
+    test::Ecrit_Fichier(sortie, "ancien\r\n");
+    class Renommage_Refuse final : public Appels_Systeme {
+    public:
+        int Openat(int d, const char* n, int o, mode_t m) override
+        {
+            if ((o & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return Appels_Systeme::Openat(d, n, o, m);
+        }
+        int Renameat(int, const char*, int, const char*) override
+        {
+            errno = EIO;
+            return -1;
+        }
+    } refus;
+    Appels_Systeme* avant = Remplace_Systeme(&refus);
+    const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
+    Remplace_Systeme(avant);
+    EXPECT_FALSE(cr.Reussi);
+    EXPECT_NE(cr.Cause.find("impossible de remplacer"), std::string::npos) << cr.Cause;
+    EXPECT_NE(cr.Cause.find("Input/output error"), std::string::npos) << cr.Cause;
+    EXPECT_EQ(Lit_Fichier(sortie), "ancien\r\n");
+    EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+}
+
+// Without anonymous files, SIGTERM, SIGINT or SIGHUP while the named file is assembled: the
+// handler removes it and the process ends by the signal. The writer runs in a child process.
+TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
+{
+    Lit(6000);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        test::Ecrit_Fichier(sortie, "ancien\r\n");
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0) {
+            // The default actions a program starts with, whatever ran this test (a shell starts
+            // background jobs with SIGINT ignored).
+            for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+                std::signal(s, SIG_DFL);
+            }
+            Appels_Enregistres appels(true);
+            test::Messagerie_Enregistreuse muette;
+            const bool reussi =
+                Ecriture_IGES(sortie.string(), bibliotheque, muette, reglages).Reussi;
+            ::_exit(reussi ? 0 : 1);
+        }
+        bool signale = false;
+        int etat = 0;
+        while (::waitpid(enfant, &etat, WNOHANG) == 0) {
+            std::error_code ec_dossier;
+            for (const auto& e : fs::directory_iterator(dossier / "sortie", ec_dossier)) {
+                std::error_code ec;  // the file may be renamed meanwhile
+                if (e.path().extension() == ".tmp" && fs::file_size(e.path(), ec) > 0 && !ec) {
+                    ::kill(enfant, signal);
+                    signale = true;
+                }
+            }
+            if (signale) {
+                ::waitpid(enfant, &etat, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        if (!signale) {
+            EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+            continue;  // the output went through first
+        }
+        EXPECT_TRUE(WIFSIGNALED(etat) && WTERMSIG(etat) == signal);
+        const std::string resultat = Lit_Fichier(sortie);
+        if (resultat != "ancien\r\n") {  // the signal was held until the rename had been done
+            EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+        }
+        EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+    }
+}
+
+}  // namespace
+}  // namespace brenvale
