@@ -2,7 +2,7 @@
 // whole or kept whole, a missing folder, the input named as output, a write-protected file), with
 // the file names of every language. The POSIX fault tests (processes, file size limits) are in
 // ecriture_iges_test.cpp.
-#include "iges/ecriture_iges.h"
+#include "conversion/ecriture_iges.h"
 
 #include <gtest/gtest.h>
 
