@@ -1,7 +1,7 @@
 #include "cli/plateforme.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -15,7 +15,8 @@ std::string Utf8(const wchar_t* texte, int longueur)
     if (longueur == 0) {
         return {};
     }
-    const int taille = WideCharToMultiByte(CP_UTF8, 0, texte, longueur, nullptr, 0, nullptr, nullptr);
+    const int taille =
+        WideCharToMultiByte(CP_UTF8, 0, texte, longueur, nullptr, 0, nullptr, nullptr);
     std::string resultat(static_cast<std::size_t>(taille > 0 ? taille : 0), '\0');
     if (taille > 0) {
         WideCharToMultiByte(CP_UTF8, 0, texte, longueur, resultat.data(), taille, nullptr, nullptr);
@@ -85,8 +86,8 @@ std::optional<Reglages_Regionaux> Reglages_Utilisateur(const std::tm& moment)
     wchar_t texte_heure[128] = {};
     const int n_date = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &instant, date.c_str(),
                                        texte_date, 128, nullptr);
-    const int n_heure = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &instant, heure.c_str(),
-                                        texte_heure, 128);
+    const int n_heure =
+        GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &instant, heure.c_str(), texte_heure, 128);
     if (n_date <= 1 || n_heure <= 1) {
         return std::nullopt;
     }

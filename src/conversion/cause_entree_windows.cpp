@@ -14,9 +14,9 @@ namespace {
 std::string Raison(DWORD erreur)
 {
     wchar_t* texte = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, erreur, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, erreur, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
     std::string raison;
     if (n > 0 && texte != nullptr) {
         raison = Texte_Chemin(std::filesystem::path(std::wstring(texte, n)));

@@ -23,9 +23,9 @@ constexpr std::size_t Taille_Tampon = std::size_t{1} << 20;
 std::string Raison(DWORD erreur)
 {
     wchar_t* texte = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, erreur, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, erreur, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
     std::string raison;
     if (n > 0 && texte != nullptr) {
         raison = Texte_Chemin(std::filesystem::path(std::wstring(texte, n)));
@@ -144,14 +144,15 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
     const std::filesystem::path absolu = Chemin_Absolu(chemin_);
     fichier_ = absolu.wstring();
     if (Nom_De_Peripherique(absolu.filename().wstring())) {
-        throw Erreur_Sortie_IGES("« " + chemin_ + " » est un périphérique, pas un fichier "
+        throw Erreur_Sortie_IGES("« " + chemin_ +
+                                 " » est un périphérique, pas un fichier "
                                  "ordinaire : il n'est pas remplacé");
     }
 
     // Without any access right: this only looks at what the name is, following links.
-    const HANDLE examen = CreateFileW(fichier_.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE examen =
+        CreateFileW(fichier_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (examen == INVALID_HANDLE_VALUE) {
         const DWORD erreur = GetLastError();
         if (erreur != ERROR_FILE_NOT_FOUND && erreur != ERROR_PATH_NOT_FOUND) {
@@ -163,15 +164,17 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
         BY_HANDLE_FILE_INFORMATION infos{};
         const BOOL lu = GetFileInformationByHandle(examen, &infos);
         std::array<wchar_t, 32768> final{};
-        const DWORD n = GetFinalPathNameByHandleW(examen, final.data(),
-                                                  static_cast<DWORD>(final.size()), 0);
+        const DWORD n =
+            GetFinalPathNameByHandleW(examen, final.data(), static_cast<DWORD>(final.size()), 0);
         CloseHandle(examen);
         if (genre == FILE_TYPE_CHAR) {
-            throw Erreur_Sortie_IGES("« " + chemin_ + " » est un périphérique, pas un fichier "
+            throw Erreur_Sortie_IGES("« " + chemin_ +
+                                     " » est un périphérique, pas un fichier "
                                      "ordinaire : il n'est pas remplacé");
         }
         if (genre == FILE_TYPE_PIPE) {
-            throw Erreur_Sortie_IGES("« " + chemin_ + " » est un tube nommé, pas un fichier "
+            throw Erreur_Sortie_IGES("« " + chemin_ +
+                                     " » est un tube nommé, pas un fichier "
                                      "ordinaire : il n'est pas remplacé");
         }
         if (!lu) {
@@ -226,8 +229,8 @@ void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
         constexpr DWORD Gardes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_ARCHIVE;
         FILE_BASIC_INFO infos{};  // zero times: left as they are
-        infos.FileAttributes = (attributs_ & Gardes) != 0 ? (attributs_ & Gardes)
-                                                          : FILE_ATTRIBUTE_NORMAL;
+        infos.FileAttributes =
+            (attributs_ & Gardes) != 0 ? (attributs_ & Gardes) : FILE_ATTRIBUTE_NORMAL;
         if (!SetFileInformationByHandle(fichier, FileBasicInfo, &infos, sizeof infos)) {
             Echec("impossible de rendre au nouveau « " + chemin_ + " » ses attributs",
                   GetLastError());
@@ -264,14 +267,14 @@ void Fichier_Sortie::Cree(const std::wstring& dossier, const std::wstring& base,
 {
     tampon_.reserve(Taille_Tampon + 4096);
     // A scratch file is deleted by the system when closed, even when the process is killed.
-    const DWORD options = brouillon ? FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE
-                                    : FILE_ATTRIBUTE_NORMAL;
+    const DWORD options =
+        brouillon ? FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL;
     for (int essai = 0;; ++essai) {
         const std::wstring nom = (std::filesystem::path(dossier) / Nom_Unique(base)).wstring();
         // FILE_SHARE_DELETE lets the console handler remove the name while the file is open.
-        const HANDLE fichier = CreateFileW(nom.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                           CREATE_NEW, options, nullptr);
+        const HANDLE fichier =
+            CreateFileW(nom.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, options, nullptr);
         if (fichier != INVALID_HANDLE_VALUE) {
             fichier_ = fichier;
             if (!brouillon) {
@@ -322,9 +325,11 @@ void Fichier_Sortie::Vide()
 {
     std::size_t ecrits = 0;
     while (ecrits < tampon_.size()) {
-        const DWORD part = static_cast<DWORD>(std::min<std::size_t>(tampon_.size() - ecrits, 1U << 30));
+        const DWORD part =
+            static_cast<DWORD>(std::min<std::size_t>(tampon_.size() - ecrits, 1U << 30));
         DWORD n = 0;
-        if (fichier_ == nullptr || !WriteFile(fichier_, tampon_.data() + ecrits, part, &n, nullptr)) {
+        if (fichier_ == nullptr ||
+            !WriteFile(fichier_, tampon_.data() + ecrits, part, &n, nullptr)) {
             Echec("impossible d'écrire dans le " + description_,
                   fichier_ == nullptr ? ERROR_INVALID_HANDLE : GetLastError());
         }

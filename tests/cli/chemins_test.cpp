@@ -28,7 +28,7 @@ struct Cas_Chemin {
     const char* nom;
     const char* dossier;  // under the test's folder; empty: the test's folder itself
     const char* entree;
-    const char* sortie;   // empty: the default, the input's name with .igs beside it
+    const char* sortie;  // empty: the default, the input's name with .igs beside it
 };
 
 // UTF-8 in the source: é, œ (outside Latin-1), € and ’ (outside Latin-1, inside Windows-1252),
@@ -46,7 +46,7 @@ class Chemins : public ::testing::TestWithParam<Cas_Chemin> {
 protected:
     Dossier_Temporaire racine;
     fs::path dossier;
-    std::string entree;       // as the program keeps paths
+    std::string entree;  // as the program keeps paths
     std::string destination;
 
     void SetUp() override

@@ -71,11 +71,8 @@ struct Cas_Nom {
 };
 
 const Cas_Nom Noms[] = {
-    {"Ascii", "plaque.igs"},
-    {"Accent", "pièce é.igs"},
-    {"Ligature", "œuvre.igs"},
-    {"Euro", "devis €.igs"},
-    {"Apostrophe", "l’atelier.igs"},
+    {"Ascii", "plaque.igs"}, {"Accent", "pièce é.igs"},       {"Ligature", "œuvre.igs"},
+    {"Euro", "devis €.igs"}, {"Apostrophe", "l’atelier.igs"},
 };
 
 class Sortie_Windows : public ::testing::TestWithParam<Cas_Nom> {
@@ -102,8 +99,8 @@ TEST_P(Sortie_Windows, RemplaceLeFichierPrecedentEnEntier)
 
 TEST_P(Sortie_Windows, DossierAbsent)
 {
-    const std::string absent =
-        Texte_Chemin(dossier.chemin() / Chemin_Systeme("absent é") / Chemin_Systeme(GetParam().fichier));
+    const std::string absent = Texte_Chemin(dossier.chemin() / Chemin_Systeme("absent é") /
+                                            Chemin_Systeme(GetParam().fichier));
     const auto cr = Ecriture_IGES(absent, Bibliotheque(2, true), messages, reglages);
     EXPECT_FALSE(cr.Reussi);
     EXPECT_NE(cr.Cause.find("absent é"), std::string::npos) << cr.Cause;
@@ -195,7 +192,8 @@ TEST(Sortie_Windows_Cible, PeripheriquesRefusesSansRienEcrire)
         EXPECT_FALSE(cr.Reussi);
         EXPECT_NE(cr.Cause.find(nom), std::string::npos) << cr.Cause;
     }
-    const auto cr = Ecriture_IGES(Texte_Chemin(dossier.chemin()), Bibliotheque(2), messages, {".", "x"});
+    const auto cr =
+        Ecriture_IGES(Texte_Chemin(dossier.chemin()), Bibliotheque(2), messages, {".", "x"});
     EXPECT_FALSE(cr.Reussi);
     EXPECT_NE(cr.Cause.find("dossier"), std::string::npos) << cr.Cause;
     EXPECT_TRUE(Contenu(dossier.chemin()).empty());

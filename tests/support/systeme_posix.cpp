@@ -10,10 +10,7 @@
 
 namespace brenvale::test {
 
-bool Lit_Sans_Permission()
-{
-    return ::geteuid() == 0;
-}
+bool Lit_Sans_Permission() { return ::geteuid() == 0; }
 
 Execution Lance_Programme(const std::string& programme, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& variables)

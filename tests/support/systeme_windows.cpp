@@ -9,10 +9,7 @@ namespace brenvale::test {
 
 namespace {
 
-std::wstring Large(const std::string& texte)
-{
-    return Chemin_Systeme(texte).wstring();
-}
+std::wstring Large(const std::string& texte) { return Chemin_Systeme(texte).wstring(); }
 
 // One argument quoted the way CommandLineToArgvW and the C runtime read it back.
 std::wstring Argument_Cite(const std::wstring& argument)
@@ -39,10 +36,7 @@ std::wstring Argument_Cite(const std::wstring& argument)
 
 }  // namespace
 
-bool Lit_Sans_Permission()
-{
-    return true;
-}
+bool Lit_Sans_Permission() { return true; }
 
 Execution Lance_Programme(const std::string& programme, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& variables)
@@ -79,9 +73,9 @@ Execution Lance_Programme(const std::string& programme, const std::vector<std::s
     wchar_t nom[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH, dossier);
     GetTempFileNameW(dossier, L"bvt", 0, nom);
-    HANDLE capture = CreateFileW(nom, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &heritable,
-                                 CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                 nullptr);
+    HANDLE capture =
+        CreateFileW(nom, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &heritable, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &heritable,
                              OPEN_EXISTING, 0, nullptr);
     if (capture == INVALID_HANDLE_VALUE || nul == INVALID_HANDLE_VALUE) {
