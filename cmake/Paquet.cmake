@@ -5,19 +5,22 @@
 set(_paquet ${PROJECT_SOURCE_DIR}/src/shell/paquet)
 
 install(TARGETS brenvale RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${_paquet}/brenvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_paquet}/org.brenvale.Brenvale.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # ".feat" files become application/x-brenvale-feature, which the desktop entry opens.
 install(FILES ${_paquet}/brenvale-feature.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${_paquet}/brenvale.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 set(CPACK_PACKAGE_NAME brenvale)
 set(CPACK_PACKAGE_VENDOR "Brenvale")
-set(CPACK_PACKAGE_CONTACT "Brenvale maintainers <maintainers@brenvale.invalid>")
+set(CPACK_PACKAGE_CONTACT "${BRENVALE_MAINTENEURS}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Convertisseur de fichiers FEATURE en IGES 5.1")
+# Debian shows these lines as they are: each within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Brenvale reads FEATURE files (holes, oblong slots and rounded rectangular pockets, each placed\n\
-in space by its own frame) and writes IGES 5.1 files of curves, surfaces, trimmed faces and notes.\n\
-It comes as a Qt window (brenvale) and a command-line converter (brenvale-convert).")
+  "Brenvale reads FEATURE files (holes, oblong slots and rounded rectangular\n\
+pockets, each placed in space by its own frame) and writes IGES 5.1 files of\n\
+curves, surfaces, trimmed faces and notes, ready for any CAD or CAM system.\n\
+It comes as a Qt window (brenvale) and a command-line converter\n\
+(brenvale-convert).")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
 # The package and CPack's work folder go into the build folder, wherever cpack is run from.

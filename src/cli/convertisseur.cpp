@@ -13,6 +13,7 @@
 #include "base/messagerie.h"
 #include "cli/plateforme.h"
 #include "conversion/conversion.h"
+#include "brenvale_version.h"
 #include "import/bibliotheque.h"
 #include "import/texte_affichable.h"
 
@@ -28,6 +29,7 @@ constexpr std::string_view Usage =
     "\n"
     "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
     "  --help      affiche cette aide\n"
+    "  --version   affiche la version\n"
     "\n"
     "Codes de sortie : 0 réussite, 1 arguments invalides, 2 entrée absente ou illisible,\n"
     "3 échec de l'écriture (le fichier de sortie précédent reste intact), 4 fichier écrit mais\n"
@@ -170,6 +172,10 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
             fin_options = true;
         } else if (!fin_options && (argument == "--help" || argument == "-h")) {
             sortie << Usage;
+            return Conversion_Reussie;
+        } else if (!fin_options && (argument == "--version" || argument == "-v")) {
+            // The same form as the window's --version: the program's name and its version.
+            sortie << "brenvale-convert " BRENVALE_VERSION "\n";
             return Conversion_Reussie;
         } else if (!fin_options && argument == "--dry-run") {
             simulation = true;

@@ -11,18 +11,20 @@ namespace brenvale::shell {
 
 QString Texte_Garantie()
 {
+    // Sections 7 and 8 of the Apache License 2.0, under which the program is released, in short.
     return QStringLiteral(
-        "This program comes with no warranty of any kind. It is supplied as it stands, and nobody "
-        "who took part in writing or distributing it promises that it is fit for sale, fit for "
-        "your purpose, free of errors or free of the rights of others. Check every IGES file it "
-        "writes in your CAD or CAM system before any tool touches material: holes, slots and "
-        "pockets are written as the FEATURE file describes them, and the program knows nothing of "
-        "your machine, your tooling or your stock. You alone bear the whole risk as to the "
-        "quality and the results of its use. Whatever happens, the authors and distributors are "
-        "not answerable for any loss or damage, direct or indirect, including scrapped parts, "
-        "broken tools, machine downtime, lost data or lost profit, that comes from using the "
-        "program or from being unable to use it, even if they were told that such damage could "
-        "happen. If these terms are not acceptable to you, do not use the program.");
+        "Copyright 2026 The Brenvale Authors. Licensed under the Apache License, Version 2.0. "
+        "Unless required by applicable law or agreed to in writing, this program is provided on "
+        "an \"AS IS\" BASIS, WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or "
+        "implied, including any warranties or conditions of title, non-infringement, "
+        "merchantability or fitness for a particular purpose. You alone determine whether it is "
+        "right to use it, and you bear every risk of doing so: check each IGES file it writes "
+        "before any tool touches material. In no event, unless required by applicable law or "
+        "agreed to in writing, shall any contributor be liable to you for damages of any kind, "
+        "direct, indirect, special, incidental or consequential, arising out of the use of the "
+        "program or the inability to use it (including scrapped parts, broken tools, work "
+        "stoppage, lost data or any other commercial loss), even if told that such damages "
+        "could happen.");
 }
 
 frmAbout::frmAbout(QWidget* parent)

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "brenvale_version.h"
 #include "dialogues.h"
 #include "fenetre.h"
 #include "icones.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvale"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVALE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("brenvale"));
+    QApplication::setDesktopFileName(QStringLiteral("org.brenvale.Brenvale"));
     QApplication::setWindowIcon(brenvale::shell::Icone_Application());
 
     QCommandLineParser arguments;

@@ -133,6 +133,7 @@ TEST(Programme, ExitStatuses)
         return test::Lance_Programme(BRENVALE_CONVERT, arguments).statut;
     };
     EXPECT_EQ(0, statut({"--help"}));
+    EXPECT_EQ(0, statut({"--version"}));
     EXPECT_EQ(1, statut({}));
     EXPECT_EQ(2, statut({Texte_Chemin(dossier / "absent.feat")}));
     EXPECT_EQ(0, statut({entree}));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "brenvale_version.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -136,6 +137,22 @@ TEST_F(Convertisseur, ReportsUsageErrors)
     EXPECT_EQ(0, aide.statut);
     EXPECT_NE(std::string::npos, aide.sortie.find("Usage : brenvale-convert"));
     EXPECT_NE(std::string::npos, aide.sortie.find(", 4 fichier écrit mais\nrelecture imparfaite"));
+    EXPECT_NE(std::string::npos, aide.sortie.find("--version"));
+}
+
+// The version comes from the project's one number and is printed the way the window's
+// --version prints it, before any file is looked at.
+TEST_F(Convertisseur, PrintsItsVersion)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"-v"}, {"--version", "absent.feat"}}) {
+        const Resultat r = Lance(arguments);
+        EXPECT_EQ(0, r.statut);
+        EXPECT_EQ("brenvale-convert " BRENVALE_VERSION "\n", r.sortie);
+        EXPECT_EQ("", r.erreurs);
+    }
+    // After "--", it is a file name like any other.
+    EXPECT_EQ(2, Lance({"--", "--version"}).statut);
 }
 
 TEST_F(Convertisseur, MissingOrUnreadableInputGivesStatus2)

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "a_propos.h"
+#include "brenvale_version.h"
+#include "identite.h"
 
 using brenvale::shell::frmAbout;
 
@@ -32,7 +34,12 @@ private slots:
         const QString texte = boite.Warranty->text();
         QVERIFY2(texte.size() > 800 && texte.size() < 1200,
                  qPrintable(QString::number(texte.size())));
-        QVERIFY(texte.contains(QStringLiteral("no warranty")));
+        // The licence's own terms: no warranty, no liability.
+        for (const char* terme :
+             {"Apache License, Version 2.0", "\"AS IS\" BASIS",
+              "WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND", "shall any contributor be liable"}) {
+            QVERIFY2(texte.contains(QLatin1String(terme)), terme);
+        }
         QVERIFY(QFontInfo(boite.Warranty->font()).fixedPitch());
         QVERIFY(boite.Warranty->wordWrap());
         // The whole text fits the designed frame.
@@ -41,6 +48,19 @@ private slots:
             QFontMetrics(boite.Warranty->font()).boundingRect(place, Qt::TextWordWrap, texte);
         QVERIFY2(besoin.height() <= place.height(),
                  qPrintable(QStringLiteral("%1 > %2").arg(besoin.height()).arg(place.height())));
+    }
+
+    // The texts that embed "V0.3.0" are the system's own; the project's one version number (the
+    // generated header, from CMake's project()) must agree with them, so that the package, both
+    // programs' --version and the windows never show different versions.
+    void version_du_projet()
+    {
+        QCOMPARE(QStringLiteral(BRENVALE_VERSION), QStringLiteral("0.3.0"));
+        QCOMPARE(BRENVALE_VERSION_MAJOR, 0);
+        QCOMPARE(BRENVALE_VERSION_MINOR, 3);
+        QCOMPARE(BRENVALE_VERSION_PATCH, 0);
+        QCOMPARE(brenvale::shell::Titre_Application(), QStringLiteral("Brenvale V0.3.0"));
+        QCOMPARE(brenvale::shell::Version_Application(), QStringLiteral("0.3.0"));
     }
 
     // The engraved rule: grey over white at the height of the designed lines.

@@ -1,0 +1,67 @@
+# cmake -DENTREE=CHANGELOG.md -DSORTIE=changelog -DPAQUET=brenvale -DMAINTENEUR="Name <mail>"
+#       -P Changelog.cmake
+# Writes CHANGELOG.md in the Debian changelog format that the package carries, one entry per
+# "## VERSION - YYYY-MM-DD" section, newest first as in the file:
+#   "### Heading" -> "  * Heading:", "- item" -> "    - item", its continuation lines indented
+#   to match, other text -> "  text". Lines of CHANGELOG.md stay within 72 columns, so that none
+#   here passes 80.
+file(STRINGS ${ENTREE} lignes ENCODING UTF-8)
+
+# RFC 5322 date of a YYYY-MM-DD day at midnight UTC (weekday by Zeller's congruence).
+function(date_debian jour sortie)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _ "${jour}")
+  math(EXPR a "${CMAKE_MATCH_1}")
+  math(EXPR m "1${CMAKE_MATCH_2} - 100")
+  math(EXPR j "1${CMAKE_MATCH_3} - 100")
+  set(az ${a})
+  set(mz ${m})
+  if(m LESS 3)
+    math(EXPR az "${a} - 1")
+    math(EXPR mz "${m} + 12")
+  endif()
+  # 0 = Saturday.
+  math(EXPR h "(${j} + (13 * (${mz} + 1)) / 5 + ${az} + ${az} / 4 - ${az} / 100 + ${az} / 400) % 7")
+  set(jours "Sat;Sun;Mon;Tue;Wed;Thu;Fri")
+  list(GET jours ${h} nom_jour)
+  math(EXPR i "${m} - 1")
+  set(mois "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec")
+  list(GET mois ${i} nom_mois)
+  set(${sortie} "${nom_jour}, ${CMAKE_MATCH_3} ${nom_mois} ${a} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+set(texte "")
+set(entree_ouverte FALSE)
+set(fin "")
+set(dans_element FALSE)
+foreach(ligne IN LISTS lignes)
+  if(ligne MATCHES "^## ([0-9][0-9.]*[0-9]) - ([0-9-]+)$")
+    set(version ${CMAKE_MATCH_1})
+    date_debian(${CMAKE_MATCH_2} date)
+    string(APPEND texte "${fin}${PAQUET} (${version}) unstable; urgency=medium\n\n")
+    set(fin "\n -- ${MAINTENEUR}  ${date}\n\n")
+    set(entree_ouverte TRUE)
+    set(dans_element FALSE)
+  elseif(NOT entree_ouverte)
+    # The file's own preamble.
+  elseif(ligne MATCHES "^### (.*)$")
+    string(APPEND texte "  * ${CMAKE_MATCH_1}:\n")
+    set(dans_element FALSE)
+  elseif(ligne MATCHES "^- (.*)$")
+    string(APPEND texte "    - ${CMAKE_MATCH_1}\n")
+    set(dans_element TRUE)
+  elseif(ligne MATCHES "^  (.*)$" AND dans_element)
+    string(APPEND texte "      ${CMAKE_MATCH_1}\n")
+  elseif(ligne STREQUAL "")
+    set(dans_element FALSE)
+  else()
+    string(APPEND texte "  * ${ligne}\n")
+  endif()
+endforeach()
+if(NOT entree_ouverte)
+  message(FATAL_ERROR "${ENTREE}: no \"## VERSION - YYYY-MM-DD\" section")
+endif()
+string(REGEX REPLACE "\n\n+" "\n\n" texte "${texte}")
+string(REGEX REPLACE "\n\n( --)" "\n\\1" texte "${texte}")
+string(APPEND texte "${fin}")
+string(REGEX REPLACE "\n\n$" "\n" texte "${texte}")
+file(WRITE ${SORTIE} "${texte}")
