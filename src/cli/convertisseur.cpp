@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "base/chemins.h"
 #include "base/messagerie.h"
+#include "cli/plateforme.h"
 #include "conversion/conversion.h"
 #include "brenvale_version.h"
 #include "cli/controle_cli.h"
@@ -120,6 +122,7 @@ Environnement_Conversion Environnement_Du_Processus()
 {
     Environnement_Conversion environnement;
     environnement.Locale = Premiere_Variable({"LC_ALL", "LC_NUMERIC", "LANG"});
+    environnement.Reglages_Du_Systeme = environnement.Locale.empty();
     const std::string epoque = Premiere_Variable({"SOURCE_DATE_EPOCH"});
     if (!epoque.empty()) {
         long long secondes = 0;
@@ -133,6 +136,14 @@ Environnement_Conversion Environnement_Du_Processus()
 
 Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement)
 {
+    const std::tm moment = environnement.Date_Source ? Heure_UTC(*environnement.Date_Source)
+                                                     : Heure_Locale(std::time(nullptr));
+    if (environnement.Locale.empty() && environnement.Reglages_Du_Systeme) {
+        if (auto utilisateur = Reglages_Utilisateur(moment)) {
+            return *utilisateur;
+        }
+    }
+
     Reglages_Regionaux reglages;
     const auto locale = Locale_Installee(environnement.Locale);
     if (locale) {
@@ -144,13 +155,6 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
         reglages.Separateur_Decimal.assign(1, Langue_A_Virgule(environnement.Locale) ? ',' : '.');
     }
 
-    std::tm moment{};
-    if (environnement.Date_Source) {
-        gmtime_r(&*environnement.Date_Source, &moment);
-    } else {
-        const std::time_t maintenant = std::time(nullptr);
-        localtime_r(&maintenant, &moment);
-    }
     std::ostringstream texte;
     if (locale) {
         texte.imbue(*locale);
@@ -232,12 +236,12 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
     }
 
     const Format_Sortie format = Format_Sortie::IGES;
+    // The input was read, so its name converts to the system's form.
     const std::string destination =
         chemins.size() == 2
             ? chemins[1]
-            : std::filesystem::path(entree)
-                  .replace_extension(std::string(Ecrivain_De(format).Extension))
-                  .string();
+            : Texte_Chemin(Chemin_Systeme(entree).replace_extension(
+                  std::string(Ecrivain_De(format).Extension)));
     messages.Ajoute_Log("Ecriture : " + destination);
     const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
         destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);

@@ -28,14 +28,20 @@ enum Statut_Conversion : int {
 struct Environnement_Conversion {
     std::string Locale;                       // first non-empty of LC_ALL, LC_NUMERIC, LANG
     std::optional<std::time_t> Date_Source;  // SOURCE_DATE_EPOCH, when set and valid
+    // No locale in the environment: the user's regional settings of the system hold, where the
+    // system keeps them apart from the environment (Windows).
+    bool Reglages_Du_Systeme = false;
 };
 
-// Reads LC_ALL / LC_NUMERIC / LANG and SOURCE_DATE_EPOCH from the process environment.
+// Reads LC_ALL / LC_NUMERIC / LANG and SOURCE_DATE_EPOCH from the process environment; without
+// a locale there, the user's settings of the system hold.
 Environnement_Conversion Environnement_Du_Processus();
 
 // Regional settings for the output: the decimal separator of the environment's locale, and the
 // date and time (SOURCE_DATE_EPOCH in UTC when given, so that two runs give identical bytes;
-// otherwise the local clock) as the short date followed by the time.
+// otherwise the local clock) as the short date followed by the time. Without a locale, the user's
+// settings of the system give both when `Reglages_Du_Systeme` asks for them and the system has
+// them (Windows: decimal separator, short date and time format of the user's locale).
 Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement);
 
 // Runs the converter on its arguments (without the program name). Log lines go to `sortie`,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/chemins.h"
 #include "features/bibliotheque_entites.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
@@ -367,7 +368,9 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         // Saving over the FEATURE file that was read would destroy the user's source data.
         std::error_code ec;
         if (!bibliotheque.Chemin.empty() &&
-            std::filesystem::equivalent(chemin, bibliotheque.Chemin, ec) && !ec) {
+            std::filesystem::equivalent(Chemin_Systeme(chemin),
+                                        Chemin_Systeme(bibliotheque.Chemin), ec) &&
+            !ec) {
             throw Erreur_Sortie_IGES("« " + chemin +
                                      " » est le fichier FEATURE lu : il ne sera pas remplacé");
         }

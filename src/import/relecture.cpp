@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/chemins.h"
 #include "import/constats_lecture.h"
 #include "import/nombre_texte.h"
 
@@ -16,9 +17,15 @@ namespace brenvale {
 namespace {
 
 // The whole file, or nothing when the path names no regular file that can be opened and read.
-std::optional<std::string> Lit_Octets(const std::string& chemin)
+std::optional<std::string> Lit_Octets(const std::string& texte_chemin)
 {
     std::error_code erreur;
+    std::filesystem::path chemin;
+    try {
+        chemin = Chemin_Systeme(texte_chemin);
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt;  // a name no file can have
+    }
     const auto etat = std::filesystem::status(chemin, erreur);
     if (erreur || !std::filesystem::is_regular_file(etat)) {
         return std::nullopt;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -325,26 +323,6 @@ TEST_F(Convertisseur, FailedOutputAfterAProblemKeepsStatus3AndTheSummary)
     ASSERT_NE(std::string::npos, cause) << r.erreurs;
     ASSERT_NE(std::string::npos, bilan) << r.erreurs;
     EXPECT_LT(cause, bilan);
-}
-
-// The installed program itself: exit statuses reach the shell.
-TEST_F(Convertisseur, ProgramExitStatuses)
-{
-    const auto lance = [](const std::string& ligne) {
-        const int brut = std::system((ligne + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
-    };
-    const std::string programme = BRENVALE_CONVERT;
-    EXPECT_EQ(0, lance(programme + " --help"));
-    EXPECT_EQ(0, lance(programme + " --version"));
-    EXPECT_EQ(1, lance(programme));
-    EXPECT_EQ(2, lance(programme + " '" + (dossier / "absent.feat").string() + "'"));
-    EXPECT_EQ(0, lance(programme + " '" + entree + "'"));
-    EXPECT_EQ(3, lance(programme + " '" + entree + "' '" + (dossier / "absent/x.igs").string() + "'"));
-    const std::string douteux = (dossier / "douteux.feat").string();
-    Ecrit_Fichier(douteux, "[FICHIER]\nNbFeatures=1\n");
-    EXPECT_EQ(4, lance(programme + " '" + douteux + "'"));
-    EXPECT_TRUE(std::filesystem::exists(dossier / "douteux.igs"));
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ TEST_F(Conversion, EcritureEchoueeRapporteEtSignaleUneFois)
     const Compte_Rendu_Conversion cr = Ecrit_Bibliotheque(sortie, bibliotheque, messages, reglages);
     EXPECT_EQ(cr.Statut, Statut_Conversion_Etape::Sortie_Echouee);
     EXPECT_FALSE(cr.Imprevu);
-    EXPECT_NE(cr.Cause.find("/absent"), std::string::npos) << cr.Cause;
+    const std::string absent =
+        std::string(1, static_cast<char>(std::filesystem::path::preferred_separator)) + "absent";
+    EXPECT_NE(cr.Cause.find(absent), std::string::npos) << cr.Cause;
     // One failure line, through Ajoute_Erreur, so that a front end can show it its own way.
     EXPECT_EQ(messages.erreurs, std::vector<std::string>{"ERREUR Ecriture IGES : " + cr.Cause});
     for (const auto& ligne : messages.log) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -648,7 +646,8 @@ TEST(Relecture_Feature, fichier_illisible_statut_98_rien_ne_change)
     std::filesystem::create_directory(l.dossier / "dossier.feat");
     test::Ecrit_Fichier(l.dossier / "ferme.feat", "[FICHIER]\r\nNbFeatures=0\r\n");
     std::filesystem::permissions(l.dossier / "ferme.feat", std::filesystem::perms::none);
-    const bool root = ::geteuid() == 0;  // root reads a file without permissions
+    // Root reads a file without permissions; Windows has no permission bits that forbid reading.
+    const bool lit_tout = test::Lit_Sans_Permission();
 
     struct Cas {
         const char* nom;
@@ -660,7 +659,7 @@ TEST(Relecture_Feature, fichier_illisible_statut_98_rien_ne_change)
         {"dossier", (l.dossier / "dossier.feat").string()},
         {"peripherique", "/dev/null"},
     };
-    if (!root) {
+    if (!lit_tout) {
         cas.push_back({"sans permission", (l.dossier / "ferme.feat").string()});
     }
     for (const auto& c : cas) {

@@ -44,6 +44,24 @@ std::string Lit_Fichier(const std::filesystem::path& chemin);
 // Writes bytes to a file, replacing it.
 void Ecrit_Fichier(const std::filesystem::path& chemin, std::string_view octets);
 
+// Whether this process reads files whose permission bits forbid it (root; Windows, whose
+// permission bits only mark a file read-only).
+bool Lit_Sans_Permission();
+
+// What a program run by Lance_Programme did: its exit status (-1 when it did not end by itself)
+// and its standard output, lines ending in "\n" (Windows' CR LF turned into LF); its standard
+// error is discarded.
+struct Execution {
+    int statut = -1;
+    std::string sortie;
+};
+
+// Runs `programme` with `arguments` (paths as the program keeps them: UTF-8 on Windows, passed
+// through the wide command line) and the variables `variables` ("NOM=valeur") added to this
+// process's environment. The arguments reach the program as they are: no shell reads them.
+Execution Lance_Programme(const std::string& programme, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& variables = {});
+
 // Paths of the fixtures and of the examples.
 std::filesystem::path Donnee(std::string_view nom);
 std::filesystem::path Exemple(std::string_view nom);
