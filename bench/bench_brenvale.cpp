@@ -6,6 +6,7 @@
 // (--benchmark_filter=REGEX to choose, --benchmark_repetitions=N for medians on a noisy machine).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -14,16 +15,15 @@
 #include <random>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
+#include "base/messagerie.h"
+#include "conversion/ecriture_iges.h"
 #include "features/features.h"
 #include "generateur.h"
-#include "conversion/ecriture_iges.h"
 #include "iges/nombres.h"
 #include "iges/sortie_iges.h"
 #include "import/bibliotheque.h"
-#include "base/messagerie.h"
 #include "import/profil_ini.h"
 #include "import/relecture.h"
 

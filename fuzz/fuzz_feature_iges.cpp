@@ -1,9 +1,10 @@
 // Fuzz target: the whole path from a FEATURE file's bytes to an IGES file in a temporary folder.
 //
 // Oracles: the library's counts agree with its arrays and the family table, and every stored
-// number is finite, lengths and origins below the magnitude a record holds; the output either succeeds with a file whose structure the IGES checker finds
-// sound and whose counts are those reported, or fails with a cause, an "ERREUR Ecriture IGES"
-// log line and the earlier file untouched; no temporary file is ever left behind.
+// number is finite, lengths and origins below the magnitude a record holds; the output either
+// succeeds with a file whose structure the IGES checker finds sound and whose counts are those
+// reported, or fails with a cause, an "ERREUR Ecriture IGES" log line and the earlier file
+// untouched; no temporary file is ever left behind.
 #include <unistd.h>
 
 #include <cmath>
@@ -53,7 +54,10 @@ std::string Lit(const fs::path& chemin)
     return {std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>()};
 }
 
-bool Fini(const Point3D& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
+bool Fini(const Point3D& p)
+{
+    return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
+}
 
 // Finite, and small enough for a record (false for NaN too).
 bool Tient(double v) { return std::abs(v) < Limite_Valeur; }
@@ -94,8 +98,8 @@ void Verifie_Bibliotheque(const Bibliotheque_Feature& b, const Table_Familles& t
                 Echec("a stored hole value that is not finite: " + f.Libelle);
             }
         }
-        for (const double v : {f.Hauteur, f.Rayon, f.Rayon_2, f.Rayon_Lamage, f.Diametre_Lamage,
-                               f.Prof_Lamage}) {
+        for (const double v :
+             {f.Hauteur, f.Rayon, f.Rayon_2, f.Rayon_Lamage, f.Diametre_Lamage, f.Prof_Lamage}) {
             if (!Tient(v)) {
                 Echec("a stored hole length out of range: " + f.Libelle);
             }
@@ -172,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     Journal ecriture;
     // Both decimal separators of the notes, chosen by the input's length.
     const Reglages_Regionaux reglages{taille % 2 == 0 ? "." : ",", "01/02/2003 04:05:06"};
-    const Compte_Rendu_Ecriture cr = Ecriture_IGES(sortie.string(), bibliotheque, ecriture, reglages);
+    const Compte_Rendu_Ecriture cr =
+        Ecriture_IGES(sortie.string(), bibliotheque, ecriture, reglages);
     Verifie_Aucun_Temporaire(sortie);
 
     if (!cr.Reussi) {

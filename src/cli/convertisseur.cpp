@@ -11,10 +11,10 @@
 
 #include "base/chemins.h"
 #include "base/messagerie.h"
-#include "cli/plateforme.h"
-#include "conversion/conversion.h"
 #include "brenvale_version.h"
 #include "cli/controle_cli.h"
+#include "cli/plateforme.h"
+#include "conversion/conversion.h"
 #include "import/bibliotheque.h"
 #include "import/texte_affichable.h"
 
@@ -51,10 +51,19 @@ constexpr std::string_view Usage =
 // prints its cause once, on standard error.
 class Messagerie_Console final : public Messagerie {
 public:
-    Messagerie_Console(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
+    Messagerie_Console(std::ostream& sortie, std::ostream& erreurs)
+        : sortie_(sortie), erreurs_(erreurs)
+    {
+    }
     void Ajoute_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
-    void Message_Log(std::string_view texte) override { sortie_ << Texte_Affichable(texte) << '\n'; }
-    void Boite_Message(std::string_view texte) override { erreurs_ << Texte_Affichable(texte) << '\n'; }
+    void Message_Log(std::string_view texte) override
+    {
+        sortie_ << Texte_Affichable(texte) << '\n';
+    }
+    void Boite_Message(std::string_view texte) override
+    {
+        erreurs_ << Texte_Affichable(texte) << '\n';
+    }
     void Ajoute_Erreur(std::string_view) override {}
 
 private:
@@ -115,7 +124,6 @@ int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs
     return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
 
-
 }  // namespace
 
 Environnement_Conversion Environnement_Du_Processus()
@@ -168,8 +176,9 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
     return reglages;
 }
 
-int Convertir(const std::vector<std::string>& arguments, const Environnement_Conversion& environnement,
-              std::ostream& sortie, std::ostream& erreurs)
+int Convertir(const std::vector<std::string>& arguments,
+              const Environnement_Conversion& environnement, std::ostream& sortie,
+              std::ostream& erreurs)
 {
     bool simulation = false;
     Options_Ecriture options;
@@ -237,11 +246,10 @@ int Convertir(const std::vector<std::string>& arguments, const Environnement_Con
 
     const Format_Sortie format = Format_Sortie::IGES;
     // The input was read, so its name converts to the system's form.
-    const std::string destination =
-        chemins.size() == 2
-            ? chemins[1]
-            : Texte_Chemin(Chemin_Systeme(entree).replace_extension(
-                  std::string(Ecrivain_De(format).Extension)));
+    const std::string destination = chemins.size() == 2
+                                        ? chemins[1]
+                                        : Texte_Chemin(Chemin_Systeme(entree).replace_extension(
+                                              std::string(Ecrivain_De(format).Extension)));
     messages.Ajoute_Log("Ecriture : " + destination);
     const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
         destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);

@@ -14,7 +14,7 @@ namespace brenvale {
 // Exit statuses of the converter.
 enum Statut_Conversion : int {
     Conversion_Reussie = 0,
-    Conversion_Usage = 1,          // bad arguments
+    Conversion_Usage = 1,  // bad arguments
     Conversion_Entree_Illisible = 2,
     Conversion_Sortie_Echouee = 3,
     // The file was written (or, with --dry-run, read) but the reading met problems: an
@@ -26,7 +26,7 @@ enum Statut_Conversion : int {
 
 // What the converter takes from its environment, gathered by main() so that tests can set it.
 struct Environnement_Conversion {
-    std::string Locale;                       // first non-empty of LC_ALL, LC_NUMERIC, LANG
+    std::string Locale;                      // first non-empty of LC_ALL, LC_NUMERIC, LANG
     std::optional<std::time_t> Date_Source;  // SOURCE_DATE_EPOCH, when set and valid
     // No locale in the environment: the user's regional settings of the system hold, where the
     // system keeps them apart from the environment (Windows).
@@ -46,7 +46,8 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
 
 // Runs the converter on its arguments (without the program name). Log lines go to `sortie`,
 // message-box texts and errors to `erreurs`. Returns a Statut_Conversion.
-int Convertir(const std::vector<std::string>& arguments, const Environnement_Conversion& environnement,
-              std::ostream& sortie, std::ostream& erreurs);
+int Convertir(const std::vector<std::string>& arguments,
+              const Environnement_Conversion& environnement, std::ostream& sortie,
+              std::ostream& erreurs);
 
 }  // namespace brenvale

@@ -40,8 +40,8 @@ Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
     try {
         return ecrivain.Ecrit(chemin, bibliotheque, messages, reglages, options);
     } catch (const std::bad_alloc&) {
-        compte_rendu.Cause = "mémoire insuffisante pour écrire le fichier " +
-                             std::string(ecrivain.Nom);
+        compte_rendu.Cause =
+            "mémoire insuffisante pour écrire le fichier " + std::string(ecrivain.Nom);
     } catch (const std::exception& e) {
         compte_rendu.Cause = e.what();
     }

@@ -238,10 +238,10 @@ void Decale_Bloc(std::string& p, std::string& d, std::int32_t ecart)
 // features are formatted in blocks on two threads. Returns the groups' counts, or nothing when a
 // feature fails or the records reach `limite`: the caller then writes the file the plain way, which
 // reports the failure as it always does.
-std::optional<std::vector<std::pair<const char*, int>>>
-Ecrit_En_Un_Passage(Fichier_Sortie& fichier, const std::string& entete, std::int32_t nb_s,
-                    const Bibliotheque_Feature& bibliotheque, std::string_view separateur,
-                    std::int32_t limite, std::int32_t& nb_d, std::int32_t& nb_p)
+std::optional<std::vector<std::pair<const char*, int>>> Ecrit_En_Un_Passage(
+    Fichier_Sortie& fichier, const std::string& entete, std::int32_t nb_s,
+    const Bibliotheque_Feature& bibliotheque, std::string_view separateur, std::int32_t limite,
+    std::int32_t& nb_d, std::int32_t& nb_p)
 {
     Compteur_Entites compteur;
     Suivi_Plan plan(compteur);
@@ -277,9 +277,9 @@ Ecrit_En_Un_Passage(Fichier_Sortie& fichier, const std::string& entete, std::int
         // Sized once: the D records of a half follow from its entity count, and its P records
         // are about as many. Texts that only grow keep their pages from one block to the next.
         const auto reserve = [&](Sortie_IGES& s, std::size_t de, std::size_t a) {
-            const auto octets_d = static_cast<std::size_t>(plan.premiers_de[a] -
-                                                           plan.premiers_de[de]) *
-                                  static_cast<std::size_t>(Octets_Enregistrement);
+            const auto octets_d =
+                static_cast<std::size_t>(plan.premiers_de[a] - plan.premiers_de[de]) *
+                static_cast<std::size_t>(Octets_Enregistrement);
             s.Texte_P().clear();
             s.Texte_D().clear();
             s.Texte_D().reserve(octets_d);
@@ -322,9 +322,9 @@ Ecrit_En_Un_Passage(Fichier_Sortie& fichier, const std::string& entete, std::int
             Decale_Bloc(seconde.Texte_P(), seconde.Texte_D(), ecart);
         }
         fichier.Ecrit_A(debut_d + std::int64_t{plan.premiers_de[debut] - 1} * Octets_Enregistrement,
-                      premiere.Texte_D(), seconde.Texte_D());
+                        premiere.Texte_D(), seconde.Texte_D());
         fichier.Ecrit_A(debut_p + std::int64_t{compteur_p - 1} * Octets_Enregistrement,
-                      premiere.Texte_P(), seconde.Texte_P());
+                        premiere.Texte_P(), seconde.Texte_P());
         compteur_p = ecart + lignes_seconde + 1;
         premiere.Texte_P().swap(textes[0]);
         premiere.Texte_D().swap(textes[1]);
@@ -333,22 +333,22 @@ Ecrit_En_Un_Passage(Fichier_Sortie& fichier, const std::string& entete, std::int
     }
     nb_p = compteur_p - 1;
     fichier.Ecrit_A(debut_p + std::int64_t{nb_p} * Octets_Enregistrement,
-                  Ligne_Terminaison(nb_s, 2, nb_d, nb_p) + "\r\n");
+                    Ligne_Terminaison(nb_s, 2, nb_d, nb_p) + "\r\n");
     return std::move(plan.groupes);
 }
 
 }  // namespace
 
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
-                                    const Bibliotheque_Feature& bibliotheque,
-                                    Messagerie& messages, const Reglages_Regionaux& reglages)
+                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                    const Reglages_Regionaux& reglages)
 {
     return Ecriture_IGES(chemin, bibliotheque, messages, reglages, Limite_Enregistrements);
 }
 
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
-                                    const Bibliotheque_Feature& bibliotheque,
-                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                    const Reglages_Regionaux& reglages,
                                     std::int32_t limite_enregistrements)
 {
     return Ecriture_IGES(chemin, bibliotheque, messages, reglages, Options_Ecriture{},
@@ -356,8 +356,8 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
 }
 
 Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
-                                    const Bibliotheque_Feature& bibliotheque,
-                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                    const Reglages_Regionaux& reglages,
                                     const Options_Ecriture& options,
                                     std::int32_t limite_enregistrements)
 {
@@ -368,16 +368,17 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         // Saving over the FEATURE file that was read would destroy the user's source data.
         std::error_code ec;
         if (!bibliotheque.Chemin.empty() &&
-            std::filesystem::equivalent(Chemin_Systeme(chemin),
-                                        Chemin_Systeme(bibliotheque.Chemin), ec) &&
+            std::filesystem::equivalent(Chemin_Systeme(chemin), Chemin_Systeme(bibliotheque.Chemin),
+                                        ec) &&
             !ec) {
             throw Erreur_Sortie_IGES("« " + chemin +
                                      " » est le fichier FEATURE lu : il ne sera pas remplacé");
         }
         Cible_Sortie cible(chemin);
         if (cible.Autres_Liens() > 0) {
-            messages.Ajoute_Log("« " + chemin + " » a " + std::to_string(cible.Autres_Liens()) +
-                                " autre(s) nom(s) (liens physiques) : ils gardent l'ancien contenu");
+            messages.Ajoute_Log(
+                "« " + chemin + " » a " + std::to_string(cible.Autres_Liens()) +
+                " autre(s) nom(s) (liens physiques) : ils gardent l'ancien contenu");
         }
 
         std::string entete;
@@ -386,8 +387,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         Ajoute_Ligne_Section(entete, etoiles, Section::S, 0, compteur_s);
         Ajoute_Ligne_Section(entete, "DATE             : " + reglages.Date_Heure, Section::S, 0,
                              compteur_s);
-        Ajoute_Ligne_Section(entete,
-                             " FICHIER FEATURE : " + Chemin_Affichable(bibliotheque.Chemin),
+        Ajoute_Ligne_Section(entete, " FICHIER FEATURE : " + Chemin_Affichable(bibliotheque.Chemin),
                              Section::S, 0, compteur_s);
         Ajoute_Ligne_Section(entete, etoiles, Section::S, 0, compteur_s);
         entete.append(Enregistrements_Globaux());

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/reglages.h"
+#include "base/messagerie.h"
 #include "conversion/format_sortie.h"
+#include "conversion/reglages.h"
 #include "iges/enregistrements.h"
 #include "import/bibliotheque.h"
-#include "base/messagerie.h"
 
 namespace brenvale {
 
 struct Compte_Rendu_Ecriture {
     bool Reussi = false;
-    std::string Cause;          // French, for the user; empty on success
-    std::int32_t Nb_D = 0;      // Directory Entry records written
-    std::int32_t Nb_P = 0;      // Parameter Data records written
+    std::string Cause;      // French, for the user; empty on success
+    std::int32_t Nb_D = 0;  // Directory Entry records written
+    std::int32_t Nb_P = 0;  // Parameter Data records written
 };
 
 // Writes the IGES file at `chemin` for the whole library: the colour definition, then every
@@ -26,18 +26,21 @@ struct Compte_Rendu_Ecriture {
 // leaves the earlier file as it was, removes every temporary file of this run, gives
 // "ERREUR Ecriture IGES : " and the cause to Ajoute_Erreur, and returns that cause. Running out of
 // memory is such a failure.
-Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
-                                    Messagerie& messages, const Reglages_Regionaux& reglages);
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
+                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                    const Reglages_Regionaux& reglages);
 
 // The same with another highest sequence number per section than the format's 9,999,999, so that
 // the limit's handling can be tried on small files.
-Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
-                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
+                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                    const Reglages_Regionaux& reglages,
                                     std::int32_t limite_enregistrements);
 
 // The same with options; the overloads above write no option.
-Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
-                                    Messagerie& messages, const Reglages_Regionaux& reglages,
+Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
+                                    const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                    const Reglages_Regionaux& reglages,
                                     const Options_Ecriture& options,
                                     std::int32_t limite_enregistrements = Limite_Enregistrements);
 

@@ -35,8 +35,8 @@ struct Ecrivain_Sortie {
     // own lines and its failure's cause; returns Reussie or Sortie_Echouee with the cause. May
     // throw on a fault it did not foresee; Ecrit_Bibliotheque turns that into a report.
     Compte_Rendu_Conversion (*Ecrit)(const std::string& chemin,
-                                     const Bibliotheque_Feature& bibliotheque,
-                                     Messagerie& messages, const Reglages_Regionaux& reglages,
+                                     const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
+                                     const Reglages_Regionaux& reglages,
                                      const Options_Ecriture& options);
 };
 

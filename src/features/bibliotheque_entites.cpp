@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "features/features.h"
 #include "features/couleurs.h"
+#include "features/features.h"
 
 namespace brenvale {
 
@@ -96,8 +96,8 @@ void Emet_Elements(Emetteur_Entites& sortie, const Bibliotheque_Feature& bibliot
         Emet_Couleur(sortie);
     }
     std::size_t premier = 1;
-    Emet_Partie(sortie, bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, premier, debut,
-                fin, Ecriture_Circulaire, "circulaire", separateur_decimal, suivi);
+    Emet_Partie(sortie, bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, premier, debut, fin,
+                Ecriture_Circulaire, "circulaire", separateur_decimal, suivi);
     Emet_Partie(sortie, bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, premier, debut, fin,
                 Ecriture_Oblong, "oblong", separateur_decimal, suivi);
     Emet_Partie(sortie, bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, premier, debut, fin,
@@ -108,8 +108,8 @@ void Emet_Bibliotheque(Emetteur_Entites& sortie, const Bibliotheque_Feature& bib
                        std::string_view separateur_decimal, Suivi_Emission& suivi)
 {
     Emet_Couleur(sortie);
-    Emet_Groupe(sortie, bibliotheque.Circulaires, bibliotheque.Nb_Circulaires,
-                Ecriture_Circulaire, "circulaire", "Circulaire(s)", separateur_decimal, suivi);
+    Emet_Groupe(sortie, bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, Ecriture_Circulaire,
+                "circulaire", "Circulaire(s)", separateur_decimal, suivi);
     Emet_Groupe(sortie, bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Ecriture_Oblong, "oblong",
                 "Oblong(s)", separateur_decimal, suivi);
     Emet_Groupe(sortie, bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Ecriture_Rectangle,

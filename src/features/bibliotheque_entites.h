@@ -38,7 +38,7 @@ std::size_t Nombre_Elements(const Bibliotheque_Feature& bibliotheque);
 // Emits the elements numbered `debut` to `fin` - 1, telling `suivi` of each feature it begins or
 // that fails (Fin_Groupe is not called: a range need not end a group).
 void Emet_Elements(Emetteur_Entites& sortie, const Bibliotheque_Feature& bibliotheque,
-                   std::string_view separateur_decimal, Suivi_Emission& suivi,
-                   std::size_t debut, std::size_t fin);
+                   std::string_view separateur_decimal, Suivi_Emission& suivi, std::size_t debut,
+                   std::size_t fin);
 
 }  // namespace brenvale

@@ -19,10 +19,7 @@ Point3D Produit_Vectoriel(const Point3D& a, const Point3D& b)
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 
-Point3D Difference(const Point3D& a, const Point3D& b)
-{
-    return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
-}
+Point3D Difference(const Point3D& a, const Point3D& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 
 Point3D Ajoute_Multiple(const Point3D& a, const Point3D& b, double k)
 {

@@ -27,11 +27,11 @@ struct Plan_IGES {
 // fixed values in their place (the colour of types 122, 124, 212 and 314, for one): see
 // Attributs_Ecrits in iges/enregistrements.h.
 struct Attributs_DE {
-    std::int32_t Matrice = 0;      // DE number of the transformation matrix, 0 for none
-    std::int32_t Couleur = 0;      // IGES colour number
-    std::int32_t Masque = 0;       // blank status: 0 visible, 1 blanked
-    std::int32_t Subordonne = 0;   // subordinate entity switch: 0 independent, 1 dependent
-    std::int32_t Forme = 0;        // form number (used for type 108 only)
+    std::int32_t Matrice = 0;     // DE number of the transformation matrix, 0 for none
+    std::int32_t Couleur = 0;     // IGES colour number
+    std::int32_t Masque = 0;      // blank status: 0 visible, 1 blanked
+    std::int32_t Subordonne = 0;  // subordinate entity switch: 0 independent, 1 dependent
+    std::int32_t Forme = 0;       // form number (used for type 108 only)
 };
 
 class Emetteur_Entites {
@@ -45,8 +45,8 @@ public:
     virtual std::int32_t Composite(std::span<const std::int32_t> membres,
                                    const Attributs_DE& de) = 0;
     // 108: plane, bounded by the curve named (0 for none), with a display point.
-    virtual std::int32_t Plan(const Plan_IGES& plan, std::int32_t courbe,
-                              const Point3D& affichage, const Attributs_DE& de) = 0;
+    virtual std::int32_t Plan(const Plan_IGES& plan, std::int32_t courbe, const Point3D& affichage,
+                              const Attributs_DE& de) = 0;
     // 110: line segment.
     virtual std::int32_t Ligne(const Point3D& debut, const Point3D& fin,
                                const Attributs_DE& de) = 0;

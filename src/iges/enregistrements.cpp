@@ -71,10 +71,7 @@ void Ajoute_Enregistrement_P(std::string& sortie, std::string_view segment, std:
     Ajoute_Fin_Enregistrement(sortie, 'P', sequence);
 }
 
-bool Chiffre(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool Chiffre(char c) { return c >= '0' && c <= '9'; }
 
 // Walks a parameter string and tells where its separating commas are: a comma inside a Hollerith
 // text ("nH" followed by n bytes, at the start of a parameter) separates nothing.
@@ -133,77 +130,77 @@ Repertoire_Ecrit Attributs_Ecrits(Type_Entite type, const Attributs_DE& demandes
         a.Forme = 0;
     }
     switch (type) {
-    case Type_Entite::Arc:
-        r.Etiquette = "CIRCLE  ";
-        break;
-    case Type_Entite::Composite:
-        r.Etiquette = "COMPOSIT";
-        a.Subordonne = 0;
-        break;
-    case Type_Entite::Plan:
-        r.Etiquette = "PLANE   ";
-        a.Subordonne = 0;
-        break;
-    case Type_Entite::Ligne:
-        r.Etiquette = "LINE    ";
-        break;
-    case Type_Entite::Point:
-        r.Etiquette = "POINT   ";
-        break;
-    case Type_Entite::Revolution:
-        r.Etiquette = "REVSURF ";
-        a.Matrice = 0;
-        break;
-    case Type_Entite::Cylindre_Tabule:
-        r.Etiquette = "TABULATE";
-        a.Matrice = 0;
-        a.Subordonne = 0;
-        fixe_couleur_2();
-        break;
-    case Type_Entite::Matrice:
-        r.Etiquette = "AXIS    ";
-        a.Matrice = 0;
-        a.Subordonne = 0;
-        fixe_couleur_2();
-        break;
-    case Type_Entite::Courbe_Sur_Surface:
-        r.Etiquette = "CONS    ";
-        a.Matrice = 0;
-        break;
-    case Type_Entite::Surface_Limitee:
-        r.Etiquette = "FACE    ";
-        a.Matrice = 0;
-        break;
-    case Type_Entite::Note:
-        r.Etiquette = "SPACETXT";
-        a.Matrice = 0;
-        a.Subordonne = 0;
-        fixe_couleur_2();
-        break;
-    case Type_Entite::Couleur:
-        r.Etiquette = "COLOR   ";
-        r.Niveau = 0;
-        a.Matrice = 0;
-        a.Masque = 0;
-        a.Subordonne = 0;
-        fixe_couleur_2();
-        break;
-    case Type_Entite::Groupe:
-        // The caller's colour stays: readers name a coloured group (see iges/groupes.h).
-        r.Etiquette = "GROUP   ";
-        a.Matrice = 0;
-        a.Masque = 0;
-        a.Subordonne = 0;
-        a.Forme = 7;
-        break;
-    case Type_Entite::Propriete_Nom:
-        r.Etiquette = "NAME    ";
-        a.Matrice = 0;
-        a.Masque = 0;
-        a.Subordonne = 0;
-        a.Couleur = 0;
-        a.Forme = 15;
-        break;
+        case Type_Entite::Arc:
+            r.Etiquette = "CIRCLE  ";
+            break;
+        case Type_Entite::Composite:
+            r.Etiquette = "COMPOSIT";
+            a.Subordonne = 0;
+            break;
+        case Type_Entite::Plan:
+            r.Etiquette = "PLANE   ";
+            a.Subordonne = 0;
+            break;
+        case Type_Entite::Ligne:
+            r.Etiquette = "LINE    ";
+            break;
+        case Type_Entite::Point:
+            r.Etiquette = "POINT   ";
+            break;
+        case Type_Entite::Revolution:
+            r.Etiquette = "REVSURF ";
+            a.Matrice = 0;
+            break;
+        case Type_Entite::Cylindre_Tabule:
+            r.Etiquette = "TABULATE";
+            a.Matrice = 0;
+            a.Subordonne = 0;
+            fixe_couleur_2();
+            break;
+        case Type_Entite::Matrice:
+            r.Etiquette = "AXIS    ";
+            a.Matrice = 0;
+            a.Subordonne = 0;
+            fixe_couleur_2();
+            break;
+        case Type_Entite::Courbe_Sur_Surface:
+            r.Etiquette = "CONS    ";
+            a.Matrice = 0;
+            break;
+        case Type_Entite::Surface_Limitee:
+            r.Etiquette = "FACE    ";
+            a.Matrice = 0;
+            break;
+        case Type_Entite::Note:
+            r.Etiquette = "SPACETXT";
+            a.Matrice = 0;
+            a.Subordonne = 0;
+            fixe_couleur_2();
+            break;
+        case Type_Entite::Couleur:
+            r.Etiquette = "COLOR   ";
+            r.Niveau = 0;
+            a.Matrice = 0;
+            a.Masque = 0;
+            a.Subordonne = 0;
+            fixe_couleur_2();
+            break;
+        case Type_Entite::Groupe:
+            // The caller's colour stays: readers name a coloured group (see iges/groupes.h).
+            r.Etiquette = "GROUP   ";
+            a.Matrice = 0;
+            a.Masque = 0;
+            a.Subordonne = 0;
+            a.Forme = 7;
+            break;
+        case Type_Entite::Propriete_Nom:
+            r.Etiquette = "NAME    ";
+            a.Matrice = 0;
+            a.Masque = 0;
+            a.Subordonne = 0;
+            a.Couleur = 0;
+            a.Forme = 15;
+            break;
     }
     return r;
 }
@@ -357,8 +354,8 @@ void Ajoute_Repertoire_2(std::string& r, std::int32_t type, std::int32_t nb_lign
 }  // namespace
 
 std::string Ligne_Repertoire_1(std::int32_t type, std::int32_t pointeur_p, std::int32_t matrice,
-                               std::int32_t masque, std::int32_t subordonne,
-                               std::int32_t sequence, std::int32_t niveau)
+                               std::int32_t masque, std::int32_t subordonne, std::int32_t sequence,
+                               std::int32_t niveau)
 {
     std::string r;
     Ajoute_Repertoire_1(r, type, pointeur_p, matrice, masque, subordonne, sequence, niveau);

@@ -44,7 +44,7 @@ enum class Type_Entite : std::int32_t {
     Surface_Limitee = 144,
     Note = 212,
     Couleur = 314,
-    Groupe = 402,       // associativity instance, form 7: group without back pointers
+    Groupe = 402,         // associativity instance, form 7: group without back pointers
     Propriete_Nom = 406,  // property, form 15: name
 };
 
@@ -87,8 +87,8 @@ std::string Ligne_Section(std::string_view donnees, Section section, std::int32_
 
 // The first Directory Entry record (IGES fields 1-10), 80 characters without line end.
 std::string Ligne_Repertoire_1(std::int32_t type, std::int32_t pointeur_p, std::int32_t matrice,
-                               std::int32_t masque, std::int32_t subordonne,
-                               std::int32_t sequence, std::int32_t niveau);
+                               std::int32_t masque, std::int32_t subordonne, std::int32_t sequence,
+                               std::int32_t niveau);
 
 // The second Directory Entry record (IGES fields 11-20), 80 characters without line end. The form
 // is written for types 108, 402 and 406 only.

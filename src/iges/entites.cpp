@@ -29,10 +29,7 @@ void Point_XYZ(std::string& s, const Point3D& p)
 }
 
 // Replaces the last separating comma by the record delimiter.
-void Termine(std::string& s)
-{
-    s.back() = ';';
-}
+void Termine(std::string& s) { s.back() = ';'; }
 
 }  // namespace
 
@@ -110,8 +107,7 @@ void Ecrit_Cylindre_Tabule(std::string& parametres, const Point3D& fin, std::int
     Termine(s);
 }
 
-void Ecrit_Matrice(std::string& parametres, const Matrice3x3& rotation,
-                   const Point3D& translation)
+void Ecrit_Matrice(std::string& parametres, const Matrice3x3& rotation, const Point3D& translation)
 {
     // Row i: the i-th component of each stored column, then of the translation.
     const double t[3] = {translation.X, translation.Y, translation.Z};
@@ -136,8 +132,8 @@ void Ecrit_Courbe_Sur_Surface(std::string& parametres, std::int32_t surface, std
     s.append("2;");
 }
 
-void Ecrit_Surface_Limitee(std::string& parametres, std::int32_t surface,
-                           std::int32_t exterieur, std::int32_t interieur)
+void Ecrit_Surface_Limitee(std::string& parametres, std::int32_t surface, std::int32_t exterieur,
+                           std::int32_t interieur)
 {
     auto& s = parametres;
     s.assign("144,");
@@ -174,8 +170,7 @@ void Ecrit_Couleur(std::string& parametres, std::int32_t rouge, std::int32_t ver
     Termine(s);
 }
 
-void Ecrit_Groupe(std::string& parametres, std::span<const std::int32_t> membres,
-                  std::int32_t nom)
+void Ecrit_Groupe(std::string& parametres, std::span<const std::int32_t> membres, std::int32_t nom)
 {
     auto& s = parametres;
     s.assign("402,");

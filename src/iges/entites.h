@@ -34,13 +34,12 @@ void Ecrit_Revolution(std::string& parametres, std::int32_t axe, std::int32_t ge
 // 122: the directrix, then the terminate point of the generatrix.
 void Ecrit_Cylindre_Tabule(std::string& parametres, const Point3D& fin, std::int32_t directrice);
 // 124: the matrix row by row, each row followed by its translation component.
-void Ecrit_Matrice(std::string& parametres, const Matrice3x3& rotation,
-                   const Point3D& translation);
+void Ecrit_Matrice(std::string& parametres, const Matrice3x3& rotation, const Point3D& translation);
 // 142: "142,0,", the surface, ",0,", the model-space curve, ",2;".
 void Ecrit_Courbe_Sur_Surface(std::string& parametres, std::int32_t surface, std::int32_t courbe);
 // 144: the surface, "1,1,", the outer and the inner boundary.
-void Ecrit_Surface_Limitee(std::string& parametres, std::int32_t surface,
-                           std::int32_t exterieur, std::int32_t interieur);
+void Ecrit_Surface_Limitee(std::string& parametres, std::int32_t surface, std::int32_t exterieur,
+                           std::int32_t interieur);
 // 212: one text of the note's bytes, box 1.0 x 8.0, font 1, at the given start point.
 void Ecrit_Note(std::string& parametres, std::string_view texte, const Point3D& position);
 // 314: red, green and blue with the picture "#0.0000", no colour name.
@@ -49,8 +48,7 @@ void Ecrit_Couleur(std::string& parametres, std::int32_t rouge, std::int32_t ver
 
 // 402 form 7: "402,", the count, every member, then no associativity and one property, the name
 // ('402,3,5,9,13,0,1,41;'); without name (0), no property pointer ('402,1,5,0,0;').
-void Ecrit_Groupe(std::string& parametres, std::span<const std::int32_t> membres,
-                  std::int32_t nom);
+void Ecrit_Groupe(std::string& parametres, std::span<const std::int32_t> membres, std::int32_t nom);
 // 406 form 15: one value, the name as a Hollerith text of its bytes ('406,1,4HT1 A;').
 void Ecrit_Nom(std::string& parametres, std::string_view nom);
 

@@ -233,7 +233,8 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
         if (ec) {
             Echec("impossible de lire le lien « " + suivi + " »", ec.value());
         }
-        suivi = lien.is_absolute() ? lien.string() : (fs::path(suivi).parent_path() / lien).string();
+        suivi =
+            lien.is_absolute() ? lien.string() : (fs::path(suivi).parent_path() / lien).string();
     }
 
     if (existe_) {
@@ -268,8 +269,8 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
         throw Erreur_Sortie_IGES("« " + chemin_ + " » ne nomme pas un fichier");
     }
     chemin_dossier_ = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-    dossier_ = Systeme().Openat(AT_FDCWD, chemin_dossier_.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    dossier_ =
+        Systeme().Openat(AT_FDCWD, chemin_dossier_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dossier_ < 0) {
         Echec("impossible d'ouvrir le dossier « " + chemin_dossier_ + " »", errno);
     }
@@ -324,13 +325,16 @@ void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
             }
         }
         if (Systeme().Renameat(dossier_, nouveau.nom_.c_str(), dossier_, nom_.c_str()) != 0) {
-            Echec("impossible de remplacer « " + chemin_ + " »", errno);  // the name is removed below
+            Echec("impossible de remplacer « " + chemin_ + " »",
+                  errno);  // the name is removed below
         }
         nouveau.Oublie_Nom();  // it is the output's now
     }
     if (Systeme().Fsync(dossier_) != 0) {
-        Echec("« " + chemin_ + " » est remplacé, mais son dossier n'a pas pu être enregistré "
-              "sur le disque", errno);
+        Echec("« " + chemin_ +
+                  " » est remplacé, mais son dossier n'a pas pu être enregistré "
+                  "sur le disque",
+              errno);
     }
 }
 

@@ -63,7 +63,10 @@ public:
     int Dossier() const { return dossier_; }
     // Other names of the earlier file (hard links), which keep its content: the rename gives the
     // new file to this name only.
-    nlink_t Autres_Liens() const { return existe_ && ancien_.st_nlink > 1 ? ancien_.st_nlink - 1 : 0; }
+    nlink_t Autres_Liens() const
+    {
+        return existe_ && ancien_.st_nlink > 1 ? ancien_.st_nlink - 1 : 0;
+    }
 
 private:
     friend class Fichier_Sortie;

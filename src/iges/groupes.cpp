@@ -144,8 +144,8 @@ int Ecrit_Groupes(Sortie_IGES& sortie, const std::vector<Collecte_Groupes::Group
     // A colour definition is a negative pointer in the colour field; the features always write
     // one first, but a group needs a colour whatever happens.
     Attributs_DE couleur;
-    couleur.Couleur = definition_couleur != 0 ? -definition_couleur
-                                              : -sortie.Couleur(130, 130, 130, {});
+    couleur.Couleur =
+        definition_couleur != 0 ? -definition_couleur : -sortie.Couleur(130, 130, 130, {});
     std::vector<std::int32_t> racine;
     racine.reserve(groupes.size());
     for (const auto& g : groupes) {

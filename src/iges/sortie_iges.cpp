@@ -73,8 +73,8 @@ std::int32_t Sortie_IGES::Composite(std::span<const std::int32_t> membres, const
     return Emet(Type_Entite::Composite, de);
 }
 
-std::int32_t Sortie_IGES::Plan(const Plan_IGES& plan, std::int32_t courbe,
-                               const Point3D& affichage, const Attributs_DE& de)
+std::int32_t Sortie_IGES::Plan(const Plan_IGES& plan, std::int32_t courbe, const Point3D& affichage,
+                               const Attributs_DE& de)
 {
     Ecrit_Plan(parametres_, plan, courbe, affichage);
     return Emet(Type_Entite::Plan, de);

@@ -22,8 +22,7 @@ public:
     // Throws Erreur_Sortie_IGES when a file cannot be created.
     explicit Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite = Limite_Enregistrements);
     // The same in the folder of `chemin`, which is neither read nor written.
-    explicit Sortie_IGES(const std::string& chemin,
-                         std::int32_t limite = Limite_Enregistrements);
+    explicit Sortie_IGES(const std::string& chemin, std::int32_t limite = Limite_Enregistrements);
     // In memory: the records go to Texte_P and Texte_D, the first entity gets DE number
     // `premier_d` and its first P record the sequence number `premier_p`.
     Sortie_IGES(std::int32_t premier_d, std::int32_t premier_p,

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/messagerie.h"
 #include "geometry/geometrie.h"
 #include "import/bibliotheque.h"
-#include "base/messagerie.h"
 #include "import/profil_ini.h"
 
 namespace brenvale {

@@ -230,7 +230,8 @@ void Feat_Frm::mnuIges_Click()
     }
     const Ecrivain_Sortie& format = Ecrivain_De(Format_Sortie::IGES);
     const QString chemin = dialogues_.enregistrer_fichier(
-        this, QString::fromUtf8(format.Filtre.data(), static_cast<qsizetype>(format.Filtre.size())));
+        this,
+        QString::fromUtf8(format.Filtre.data(), static_cast<qsizetype>(format.Filtre.size())));
     if (chemin.isEmpty()) {
         return;
     }

@@ -9,10 +9,10 @@
 #include "a_propos.h"
 #include "apercu.h"
 #include "arbre_feature.h"
-#include "dialogues.h"
-#include "conversion/reglages.h"
-#include "import/bibliotheque.h"
 #include "base/messagerie.h"
+#include "conversion/reglages.h"
+#include "dialogues.h"
+#include "import/bibliotheque.h"
 #include "message_log.h"
 
 class QAction;

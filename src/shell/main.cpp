@@ -21,12 +21,10 @@ int main(int argc, char** argv)
     if (!brenvale::shell::Affichage_Disponible()) {
         const std::vector<std::string_view> options(argv + 1, argv + argc);
         const bool sans_fenetre = std::any_of(options.begin(), options.end(), [](auto o) {
-            return o == "-h" || o == "--help" || o == "--help-all" || o == "-v" ||
-                   o == "--version";
+            return o == "-h" || o == "--help" || o == "--help-all" || o == "-v" || o == "--version";
         });
         if (!sans_fenetre) {
-            std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(),
-                       stderr);
+            std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(), stderr);
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");

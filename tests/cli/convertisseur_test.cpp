@@ -22,9 +22,11 @@ constexpr std::string_view Plaque =
     "[FICHIER]\r\nFichier=plaque\r\nCommentaire=essai\r\nNbFeatures=3\r\n"
     "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nNOM=T1\r\nDIAMETRE=10\r\nHAUTEUR=12.5\r\n"
     "3D_ORI=0;0;-12.5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n"
-    "[FEAT2]\r\nTYPE_FEATURE=TYPE3\r\nNOM=R1\r\nLONGUEUR=30\r\nLARGEUR=10\r\nRAYON=5\r\nHAUTEUR=5\r\n"
+    "[FEAT2]\r\nTYPE_FEATURE=TYPE3\r\nNOM=R1\r\nLONGUEUR=30\r\nLARGEUR=10\r\nRAYON=5\r\nHAUTEUR="
+    "5\r\n"
     "3D_ORI=50;0;-5\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n"
-    "[FEAT3]\r\nTYPE_FEATURE=TYPE3\r\nNOM=P1\r\nLONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=6\r\n"
+    "[FEAT3]\r\nTYPE_FEATURE=TYPE3\r\nNOM=P1\r\nLONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR="
+    "6\r\n"
     "3D_ORI=100;0;-6\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
 
 struct Resultat {
@@ -33,7 +35,8 @@ struct Resultat {
     std::string erreurs;
 };
 
-Resultat Lance(const std::vector<std::string>& arguments, Environnement_Conversion environnement = {})
+Resultat Lance(const std::vector<std::string>& arguments,
+               Environnement_Conversion environnement = {})
 {
     if (!environnement.Date_Source) {
         environnement.Date_Source = 1700000000;
@@ -81,7 +84,11 @@ TEST_F(Convertisseur, WritesBesideTheInputByDefault)
                                                "Ecriture IGES 1 Oblong(s)\n"
                                                "Ecriture IGES 1 Rectangle(s)\n"));
     const std::string contenu = Lit_Fichier(igs);
-    EXPECT_EQ(0u, contenu.rfind("************************************************************************S0000001\r\n", 0));
+    EXPECT_EQ(
+        0u,
+        contenu.rfind(
+            "************************************************************************S0000001\r\n",
+            0));
     EXPECT_FALSE(std::filesystem::exists(igs.string() + "~P"));
     EXPECT_FALSE(std::filesystem::exists(igs.string() + "~D"));
 }
@@ -133,12 +140,8 @@ TEST_F(Convertisseur, LocaleChoosesTheNotesDecimalSeparator)
         const char* note;
     };
     const Cas cas[] = {
-        {"C", "7HT1-12.5"},
-        {"C.UTF-8", "7HT1-12.5"},
-        {"", "7HT1-12.5"},
-        {"en_US.UTF-8", "7HT1-12.5"},
-        {"fr_FR.UTF-8", "7HT1-12,5"},
-        {"de_DE", "7HT1-12,5"},
+        {"C", "7HT1-12.5"},           {"C.UTF-8", "7HT1-12.5"},     {"", "7HT1-12.5"},
+        {"en_US.UTF-8", "7HT1-12.5"}, {"fr_FR.UTF-8", "7HT1-12,5"}, {"de_DE", "7HT1-12,5"},
     };
     for (const auto& c : cas) {
         const auto sortie = (dossier / "note.igs").string();
@@ -186,7 +189,8 @@ TEST_F(Convertisseur, PrintsItsVersion)
 
 TEST_F(Convertisseur, MissingOrUnreadableInputGivesStatus2)
 {
-    for (const std::string& chemin : {(dossier / "absent.feat").string(), dossier.chemin().string()}) {
+    for (const std::string& chemin :
+         {(dossier / "absent.feat").string(), dossier.chemin().string()}) {
         const Resultat r = Lance({chemin});
         EXPECT_EQ(2, r.statut);
         EXPECT_EQ(0u, r.erreurs.rfind("ATTENTION ERREUR\n", 0)) << r.erreurs;

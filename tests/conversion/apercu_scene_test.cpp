@@ -171,7 +171,8 @@ TEST(Construit_Scene, MemeFluxQueLeFichier)
     Table_Familles table;
     Defaut_Familles(table);
     Messagerie_Muette muette;
-    ASSERT_EQ(Relecture_Feature(test::Exemple("plaque-mixte.feat").string(), plaque, table, muette), 0);
+    ASSERT_EQ(Relecture_Feature(test::Exemple("plaque-mixte.feat").string(), plaque, table, muette),
+              0);
     test::Dossier_Temporaire dossier;
     const auto compte_rendu = Ecriture_IGES((dossier / "p.igs").string(), plaque, muette, {});
     ASSERT_TRUE(compte_rendu.Reussi) << compte_rendu.Cause;

@@ -35,9 +35,9 @@ protected:
 
 TEST_F(Conversion, LectureDUnFichierAbsentNeChangeRien)
 {
-    ASSERT_TRUE(Lit_Bibliotheque(test::Exemple("poche-simple.feat").string(), bibliotheque, table,
-                                 messages)
-                    .Reussie());
+    ASSERT_TRUE(
+        Lit_Bibliotheque(test::Exemple("poche-simple.feat").string(), bibliotheque, table, messages)
+            .Reussie());
     const auto absent = (dossier / "absent.feat").string();
     const Compte_Rendu_Conversion cr = Lit_Bibliotheque(absent, bibliotheque, table, messages);
     EXPECT_EQ(cr.Statut, Statut_Conversion_Etape::Entree_Illisible);
@@ -48,9 +48,9 @@ TEST_F(Conversion, LectureDUnFichierAbsentNeChangeRien)
 
 TEST_F(Conversion, EcritureReussieCompteLesEntites)
 {
-    ASSERT_TRUE(Lit_Bibliotheque(test::Exemple("bride-percee.feat").string(), bibliotheque, table,
-                                 messages)
-                    .Reussie());
+    ASSERT_TRUE(
+        Lit_Bibliotheque(test::Exemple("bride-percee.feat").string(), bibliotheque, table, messages)
+            .Reussie());
     const auto sortie = dossier / "bride.igs";
     const Compte_Rendu_Conversion cr =
         Ecrit_Bibliotheque(sortie.string(), bibliotheque, messages, reglages);

@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "features/features.h"
 #include "conversion/ecriture_iges.h"
+#include "features/features.h"
 #include "support/bibliotheques.h"
 #include "support/enregistreur.h"
 #include "support/iges_structure.h"

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "generateur.h"
 #include "conversion/ecriture_iges.h"
+#include "generateur.h"
 #include "iges/fichier_sortie.h"
 #include "import/relecture.h"
 #include "support/iges_structure.h"
@@ -74,7 +74,10 @@ public:
             roles_[fd] = est_dossier ? std::string("dossier")
                                      : fichiers_[static_cast<std::size_t>(
                                            std::min(est_dossier ? 0 : crees_++, dernier))];
-            Note(std::string("openat ") + (anonyme ? "anonyme " : est_dossier ? "" : "nommé ") +
+            Note(std::string("openat ") +
+                 (anonyme       ? "anonyme "
+                  : est_dossier ? ""
+                                : "nommé ") +
                  roles_[fd]);
             if (!est_dossier && !anonyme) {
                 noms_[nom] = roles_[fd];
@@ -172,8 +175,8 @@ TEST_F(Appels, EcritSynchroniseRenommeSynchroniseLeDossier)
     ASSERT_TRUE(cr.Reussi) << cr.Cause;
     EXPECT_EQ(appels.appels,
               (std::vector<std::string>{"openat dossier", "openat anonyme T", "pwrite T",
-                                        "fchown T", "fchmod T", "fsync T", "linkat T",
-                                        "renameat T", "fsync dossier"}));
+                                        "fchown T", "fchmod T", "fsync T", "linkat T", "renameat T",
+                                        "fsync dossier"}));
     EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
     EXPECT_EQ(fs::status(sortie).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -196,8 +199,8 @@ TEST_F(Appels, SansFichiersAnonymes)
         Appels_Enregistres appels(true, {"T"});
         const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
-        std::vector<std::string> fin{"openat dossier", "openat O_TMPFILE refusé",
-                                     "openat nommé T", "pwrite T"};
+        std::vector<std::string> fin{"openat dossier", "openat O_TMPFILE refusé", "openat nommé T",
+                                     "pwrite T"};
         if (ancien) {
             fin.insert(fin.end(), {"fchown T", "fchmod T"});
         }
@@ -205,8 +208,7 @@ TEST_F(Appels, SansFichiersAnonymes)
         EXPECT_EQ(appels.appels, fin);
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         EXPECT_EQ(Lit_Fichier(sortie.string() + "~T"), "fichier de l'utilisateur\r\n");
-        EXPECT_EQ(Contenu(dossier / "sortie"),
-                  (std::vector<std::string>{"p.igs", "p.igs~T"}));
+        EXPECT_EQ(Contenu(dossier / "sortie"), (std::vector<std::string>{"p.igs", "p.igs~T"}));
     }
 }
 

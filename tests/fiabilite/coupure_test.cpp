@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <iostream>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,8 +58,8 @@ class Montage {
 public:
     Montage(const fs::path& image, const fs::path& point) : point_(point)
     {
-        monte_ = Commande("mount -o loop '" + image.string() + "' '" + point.string() + "'",
-                          message_);
+        monte_ =
+            Commande("mount -o loop '" + image.string() + "' '" + point.string() + "'", message_);
     }
     ~Montage()
     {
@@ -120,8 +120,8 @@ TEST(Coupure, LAncienOuLeNouveauEntierAToutMoment)
 
     const fs::path feat = dossier / "entree.feat";
     test::Ecrit_Fichier(feat, banc::Genere_Features(3000, 13));
-    const auto ref = test::Execute({feat.string(), (dossier / "ref.igs").string()},
-                                   dossier / "journaux");
+    const auto ref =
+        test::Execute({feat.string(), (dossier / "ref.igs").string()}, dossier / "journaux");
     ASSERT_EQ(ref.statut, 0) << ref.erreurs;
     const std::string nouveau = Lit_Fichier(dossier / "ref.igs");
     const std::string ancien = "ancienne sortie\r\n";

@@ -81,10 +81,10 @@ protected:
 struct Cas_Entree {
     const char* nom;
     std::function<std::string()> octets;
-    int lus;                            // "Fin de Relecture : N Feature(s)"
-    std::vector<std::string> journal;   // fragments of standard output
-    std::size_t lignes_erreurs;         // lines on standard error: boxes, then the summary
-    int statut = 0;                     // 4: written, but the reading met a problem
+    int lus;                           // "Fin de Relecture : N Feature(s)"
+    std::vector<std::string> journal;  // fragments of standard output
+    std::size_t lignes_erreurs;        // lines on standard error: boxes, then the summary
+    int statut = 0;                    // 4: written, but the reading met a problem
 };
 
 void PrintTo(const Cas_Entree& cas, std::ostream* os) { *os << cas.nom; }
@@ -124,67 +124,88 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Entree{"OctetsQuelconques", [] { return Bruit(1 << 16, 3); }, 0, {}, 0},
         Cas_Entree{"OctetsQuelconquesPuisUnTrou",
                    [] { return Bruit(1 << 16, 4) + "\r\n" + Fichier("1", Section(1, Trou)); },
-                   1, {"Ecriture IGES 1 Circulaire(s)"}, 0},
+                   1,
+                   {"Ecriture IGES 1 Circulaire(s)"},
+                   0},
         Cas_Entree{"OctetNUL",
-                   [] {
-                       return Fichier("1", Section(1, "NOM=a\0b\r\nDIAMETRE=6\0\r\n"s + Trou));
-                   },
-                   1, {"Ecriture IGES 1 Circulaire(s)"}, 0},
+                   [] { return Fichier("1", Section(1, "NOM=a\0b\r\nDIAMETRE=6\0\r\n"s + Trou)); },
+                   1,
+                   {"Ecriture IGES 1 Circulaire(s)"},
+                   0},
         Cas_Entree{"LignesSansEgal",
-                   [] {
-                       return Fichier("1", Section(1, "sans egal\r\nDIAMETRE 6\r\n" + Trou));
-                   },
-                   1, {}, 0},
+                   [] { return Fichier("1", Section(1, "sans egal\r\nDIAMETRE 6\r\n" + Trou)); },
+                   1,
+                   {},
+                   0},
         Cas_Entree{"EnteteNonFerme",
-                   [] { return Lit_Fichier(test::Donnee("entete-non-ferme.feat")); }, 1,
-                   {"Type de feature non traité"}, 1, 4},
+                   [] { return Lit_Fichier(test::Donnee("entete-non-ferme.feat")); },
+                   1,
+                   {"Type de feature non traité"},
+                   1,
+                   4},
         Cas_Entree{"SectionsEtClesRepetees",
-                   [] { return Lit_Fichier(test::Donnee("sections-repetees.feat")); }, 1, {}, 0},
+                   [] { return Lit_Fichier(test::Donnee("sections-repetees.feat")); },
+                   1,
+                   {},
+                   0},
         Cas_Entree{"ValeursDePlusDe254Octets",
                    [] {
-                       return Fichier("1", Section(1, "NOM=" + std::string(1000, 'N') +
-                                                          "\r\nHAUTEUR=12." +
-                                                          std::string(297, '5') + "\r\n" + Trou));
+                       return Fichier(
+                           "1", Section(1, "NOM=" + std::string(1000, 'N') + "\r\nHAUTEUR=12." +
+                                               std::string(297, '5') + "\r\n" + Trou));
                    },
-                   1, {}, 0},
+                   1,
+                   {},
+                   0},
         // 254 digits left after the cut: far beyond what a record holds.
         Cas_Entree{"HauteurDe300Chiffres",
                    [] {
-                       return Fichier("1", Section(1, "HAUTEUR=" + std::string(300, '1') +
-                                                          "\r\n" + Trou));
+                       return Fichier(
+                           "1", Section(1, "HAUTEUR=" + std::string(300, '1') + "\r\n" + Trou));
                    },
-                   0, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 1, 4},
-        Cas_Entree{"Nombre1e999",
-                   [] {
-                       return Fichier("2", Section(1, "DIAMETRE=1e999\r\n" + Trou) +
-                                               Section(2, Trou));
-                   },
-                   1, {"Feature FEAT1 ignorée : valeur numérique hors limites"}, 1, 4},
+                   0,
+                   {"Feature FEAT1 ignorée : valeur numérique hors limites"},
+                   1,
+                   4},
+        Cas_Entree{
+            "Nombre1e999",
+            [] { return Fichier("2", Section(1, "DIAMETRE=1e999\r\n" + Trou) + Section(2, Trou)); },
+            1,
+            {"Feature FEAT1 ignorée : valeur numérique hors limites"},
+            1,
+            4},
         Cas_Entree{"NanEtInf",
                    [] {
-                       return Fichier(
-                           "1", Section(1, "DIAMETRE=nan\r\nLARGEUR=inf\r\nRAYON=5\r\n"
-                                           "LONGUEUR=-Infinity\r\n3D_ORI=nan;inf;-inf\r\n" +
-                                               Trou));
+                       return Fichier("1", Section(1,
+                                                   "DIAMETRE=nan\r\nLARGEUR=inf\r\nRAYON=5\r\n"
+                                                   "LONGUEUR=-Infinity\r\n3D_ORI=nan;inf;-inf\r\n" +
+                                                       Trou));
                    },
-                   1, {"Ecriture IGES 1 Oblong(s)"}, 0},
-        Cas_Entree{"NbFeatures40000", [] { return Fichier("40000", Section(1, Trou)); }, 0, {},
+                   1,
+                   {"Ecriture IGES 1 Oblong(s)"},
                    0},
+        Cas_Entree{"NbFeatures40000", [] { return Fichier("40000", Section(1, Trou)); }, 0, {}, 0},
         Cas_Entree{"NbFeaturesMoins3", [] { return Fichier("-3", Section(1, Trou)); }, 0, {}, 0},
         Cas_Entree{"NbFeaturesBienAuDelaDesSections",
-                   [] { return Fichier("30000", Section(1, Trou) + Section(2, Trou)); }, 2,
-                   {"Ecriture IGES 2 Circulaire(s)"}, 1, 4},
+                   [] { return Fichier("30000", Section(1, Trou) + Section(2, Trou)); },
+                   2,
+                   {"Ecriture IGES 2 Circulaire(s)"},
+                   1,
+                   4},
         // Every key of the format, each present and empty: no family, nothing read.
         Cas_Entree{"ToutesLesClesVides",
                    [] {
                        return "[FICHIER]\r\nFichier=\r\nCommentaire=\r\nNbFeatures=\r\n" +
-                              Section(1, "TYPE_FEATURE=\r\nNOM=\r\nDIAMETRE=\r\nDIAM_2=\r\n"
-                                         "LONGUEUR=\r\nHAUTEUR=\r\nRAYON=\r\nLARGEUR=\r\n"
-                                         "ANGLE_LAMAGE=\r\nRAYON_LAMAGE=\r\n"
-                                         "DIAMETRE_LAMAGE=\r\nPROF_LAMAGE=\r\n3D_ORI=\r\n"
-                                         "3D_NOR=\r\n3D_DIR=\r\n");
+                              Section(1,
+                                      "TYPE_FEATURE=\r\nNOM=\r\nDIAMETRE=\r\nDIAM_2=\r\n"
+                                      "LONGUEUR=\r\nHAUTEUR=\r\nRAYON=\r\nLARGEUR=\r\n"
+                                      "ANGLE_LAMAGE=\r\nRAYON_LAMAGE=\r\n"
+                                      "DIAMETRE_LAMAGE=\r\nPROF_LAMAGE=\r\n3D_ORI=\r\n"
+                                      "3D_NOR=\r\n3D_DIR=\r\n");
                    },
-                   0, {"Ecriture IGES 0 Circulaire(s)"}, 0}),
+                   0,
+                   {"Ecriture IGES 0 Circulaire(s)"},
+                   0}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 TEST_F(Entrees, NbFeaturesBienAuDelaDesSections_UneLigneParSectionAbsente)
@@ -192,8 +213,9 @@ TEST_F(Entrees, NbFeaturesBienAuDelaDesSections_UneLigneParSectionAbsente)
     const Resultat r = Convertit(Fichier("30000", Section(1, Trou) + Section(2, Trou)));
     ASSERT_EQ(r.statut, 4);
     EXPECT_EQ(Compte(r.sortie, "Type de feature non traité\n"), 29998u);
-    EXPECT_EQ(r.erreurs, "brenvale-convert : relecture imparfaite : 0 point(s) illisible(s), "
-                         "0 feature(s) ignorée(s), 29998 type(s) de feature non traité(s)\n");
+    EXPECT_EQ(r.erreurs,
+              "brenvale-convert : relecture imparfaite : 0 point(s) illisible(s), "
+              "0 feature(s) ignorée(s), 29998 type(s) de feature non traité(s)\n");
 }
 
 // Every key empty but the family: the frame is missing, so each point is reported and the
@@ -201,9 +223,10 @@ TEST_F(Entrees, NbFeaturesBienAuDelaDesSections_UneLigneParSectionAbsente)
 TEST_F(Entrees, ToutesLesClesVidesSaufLaFamille)
 {
     test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
-    const Resultat r = Convertit(
-        Fichier("1", Section(1, "TYPE_FEATURE=TYPE1\r\nNOM=\r\nDIAMETRE=\r\nHAUTEUR=\r\n"
-                                "3D_ORI=\r\n3D_NOR=\r\n3D_DIR=\r\n")));
+    const Resultat r =
+        Convertit(Fichier("1", Section(1,
+                                       "TYPE_FEATURE=TYPE1\r\nNOM=\r\nDIAMETRE=\r\nHAUTEUR=\r\n"
+                                       "3D_ORI=\r\n3D_NOR=\r\n3D_DIR=\r\n")));
     EXPECT_EQ(r.statut, 3) << r.sortie << r.erreurs;
     EXPECT_EQ(Compte(r.erreurs, "Erreur relecture point  = <-1> Tab\n"), 3u) << r.erreurs;
     EXPECT_NE(r.erreurs.find("FEAT1 (TYPE1)"), std::string::npos) << r.erreurs;
@@ -228,8 +251,9 @@ TEST_P(Dir_Parallele_A_Nor, EchecNommeOuFichierSain)
     const auto& cas = GetParam();
     test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
     const Resultat r = Convertit(Fichier(
-        "2", Section(1, Trou) + Section(2, "NOM=fautif\r\n" + cas.corps +
-                                               "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1\r\n")));
+        "2",
+        Section(1, Trou) + Section(2, "NOM=fautif\r\n" + cas.corps +
+                                          "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1\r\n")));
     EXPECT_NE(r.sortie.find("Fin de Relecture : 2 Feature(s)"), std::string::npos) << r.sortie;
     if (cas.ecrit) {
         ASSERT_EQ(r.statut, 0) << r.erreurs;
@@ -265,8 +289,8 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
 {
     std::string sections;
     for (int n = 1; n <= 32767; ++n) {
-        sections += Section(n, "TYPE_FEATURE=TYPE" + std::to_string(n % 3 + 1) +
-                                   "\r\nDIAMETRE=6\r\nHAUTEUR=4\r\n");
+        sections += Section(
+            n, "TYPE_FEATURE=TYPE" + std::to_string(n % 3 + 1) + "\r\nDIAMETRE=6\r\nHAUTEUR=4\r\n");
     }
     test::Ecrit_Fichier(entree, Fichier("32767", sections));
     fs::create_directory(dossier / "journaux");
@@ -301,7 +325,7 @@ struct Cas_Illisible {
     const char* nom;
     // Prepares the input in `dossier` and returns its path.
     std::function<fs::path(const fs::path& dossier)> prepare;
-    const char* cause;  // after "brenvale-convert : <path> : "
+    const char* cause;      // after "brenvale-convert : <path> : "
     bool personne = false;  // run as nobody (the fault needs another user than root)
 };
 

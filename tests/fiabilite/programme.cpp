@@ -33,11 +33,10 @@ Programme::Programme(const std::vector<std::string>& arguments,
         const auto copie = dossier_journaux / "brenvale-convert";
         std::filesystem::copy_file(programme, copie,
                                    std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::permissions(copie, std::filesystem::perms::owner_all |
-                                                std::filesystem::perms::group_read |
-                                                std::filesystem::perms::group_exec |
-                                                std::filesystem::perms::others_read |
-                                                std::filesystem::perms::others_exec);
+        std::filesystem::permissions(
+            copie, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                       std::filesystem::perms::others_exec);
         programme = copie.string();
     }
     std::vector<std::string> mots{programme};

@@ -12,9 +12,9 @@
 namespace brenvale::test {
 
 struct Contraintes {
-    rlim_t limite_fichier = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored: writes fail EFBIG
-    bool personne = false;                  // drop to the user and group 65534 before exec
-    rlim_t limite_memoire = RLIM_INFINITY;  // RLIMIT_AS: allocations fail
+    rlim_t limite_fichier = RLIM_INFINITY;       // RLIMIT_FSIZE, SIGXFSZ ignored: writes fail EFBIG
+    bool personne = false;                       // drop to the user and group 65534 before exec
+    rlim_t limite_memoire = RLIM_INFINITY;       // RLIMIT_AS: allocations fail
     rlim_t limite_descripteurs = RLIM_INFINITY;  // RLIMIT_NOFILE: opening fails with EMFILE
 };
 

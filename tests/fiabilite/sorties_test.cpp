@@ -101,7 +101,7 @@ struct Cas_Sortie {
     const char* raison;  // in the cause on standard error (failures only)
     // Further checks once the converter has ended (the node kept, the link kept...).
     std::function<void(Sorties&, const fs::path& sortie)> verifie = {};
-    bool root = false;   // the fault needs root to be set up
+    bool root = false;  // the fault needs root to be set up
 };
 
 fs::path Ancien_Si(const fs::path& fichier, bool ancien)
@@ -154,8 +154,8 @@ TEST_P(Faute_De_Sortie, AncienIntactOuNouveauCompletRienDAutre)
     EXPECT_EQ(Lit_Fichier(entree), entree_avant);
     // Nothing else left, nothing of the user's lost or changed.
     for (const auto& nom : Contenu(travail)) {
-        const bool present_avant = std::find(noms_avant.begin(), noms_avant.end(), nom) !=
-                                   noms_avant.end();
+        const bool present_avant =
+            std::find(noms_avant.begin(), noms_avant.end(), nom) != noms_avant.end();
         EXPECT_TRUE(present_avant || (cas.statut == 0 && permis.count(nom) == 1)) << nom;
     }
     for (const auto& nom : noms_avant) {
@@ -170,9 +170,9 @@ TEST_P(Faute_De_Sortie, AncienIntactOuNouveauCompletRienDAutre)
         EXPECT_EQ(Lit_Fichier(sortie), nouveau);
         EXPECT_EQ(erreurs, "");
     } else {
-        EXPECT_NE(erreurs.find("brenvale-convert : échec de l'écriture de " + sortie.string() +
-                               " : "),
-                  std::string::npos)
+        EXPECT_NE(
+            erreurs.find("brenvale-convert : échec de l'écriture de " + sortie.string() + " : "),
+            std::string::npos)
             << erreurs;
         EXPECT_NE(erreurs.find(cas.raison), std::string::npos) << erreurs;
         // Printed once: the log on standard output does not repeat the cause.
@@ -186,26 +186,39 @@ TEST_P(Faute_De_Sortie, AncienIntactOuNouveauCompletRienDAutre)
 fs::perms Permissions(const fs::path& p) { return fs::symlink_status(p).permissions(); }
 
 const Cas_Sortie Cas[] = {
-    {"DossierAbsent", Sans_Ancien,
+    {"DossierAbsent",
+     Sans_Ancien,
      [](Sorties& s, bool) { return s.travail / "absent" / "p.igs"; },
-     {}, 3, "No such file or directory"},
-    {"CheminEstUnDossier", Sans_Ancien,
+     {},
+     3,
+     "No such file or directory"},
+    {"CheminEstUnDossier",
+     Sans_Ancien,
      [](Sorties& s, bool) {
          fs::create_directory(s.travail / "p.igs");
          return s.travail / "p.igs";
      },
-     {}, 3, "est un dossier"},
-    {"SortieEgaleEntree", Sur_Un_Ancien,
-     [](Sorties& s, bool) { return s.entree; }, {}, 3,
+     {},
+     3,
+     "est un dossier"},
+    {"SortieEgaleEntree",
+     Sur_Un_Ancien,
+     [](Sorties& s, bool) { return s.entree; },
+     {},
+     3,
      "fichier FEATURE lu"},
-    {"SortieEgaleEntreeParUnLien", Sur_Un_Ancien,
+    {"SortieEgaleEntreeParUnLien",
+     Sur_Un_Ancien,
      [](Sorties& s, bool) {
          fs::create_symlink(s.entree, s.travail / "lien.igs");
          return s.travail / "lien.igs";
      },
-     {}, 3, "fichier FEATURE lu"},
+     {},
+     3,
+     "fichier FEATURE lu"},
     // The folder belongs to root and is closed to others; the converter runs as nobody.
-    {"DossierNonInscriptible", Les_Deux,
+    {"DossierNonInscriptible",
+     Les_Deux,
      [](Sorties& s, bool ancien) {
          const auto sortie = Ancien_Si(s.travail / "p.igs", ancien);
          fs::permissions(s.travail, fs::perms::owner_all | fs::perms::group_read |
@@ -213,22 +226,31 @@ const Cas_Sortie Cas[] = {
                                         fs::perms::others_exec);
          return sortie;
      },
-     {RLIM_INFINITY, true}, 3, "Permission denied"},
+     {RLIM_INFINITY, true},
+     3,
+     "Permission denied"},
     // The folder is open to all: a rename could replace the file, a write could not.
-    {"FichierProtegeEnEcriture", Sur_Un_Ancien,
+    {"FichierProtegeEnEcriture",
+     Sur_Un_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = Ancien_Si(s.travail / "p.igs", true);
          fs::permissions(s.travail, fs::perms::all);
-         fs::permissions(sortie, fs::perms::owner_read | fs::perms::group_read |
-                                     fs::perms::others_read);
+         fs::permissions(sortie,
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          return sortie;
      },
-     {RLIM_INFINITY, true}, 3, "est protégé en écriture : Permission denied"},
-    {"DisquePleinPendantLesTemporaires", Les_Deux,
+     {RLIM_INFINITY, true},
+     3,
+     "est protégé en écriture : Permission denied"},
+    {"DisquePleinPendantLesTemporaires",
+     Les_Deux,
      [](Sorties& s, bool ancien) { return Ancien_Si(s.travail / "p.igs", ancien); },
-     {4096, false}, 3, "File too large"},
+     {4096, false},
+     3,
+     "File too large"},
     // Files of the user's own whose names look like the temporary files of older versions.
-    {"FichiersDeLUtilisateurAuxNomsTemporaires", Les_Deux,
+    {"FichiersDeLUtilisateurAuxNomsTemporaires",
+     Les_Deux,
      [](Sorties& s, bool ancien) {
          const auto sortie = Ancien_Si(s.travail / "plate.igs", ancien);
          for (const char* suffixe : {"~P", "~D", "~T"}) {
@@ -236,45 +258,68 @@ const Cas_Sortie Cas[] = {
          }
          return sortie;
      },
-     {}, 0, ""},
-    {"BlancsEtNonASCII", Les_Deux,
+     {},
+     0,
+     ""},
+    {"BlancsEtNonASCII",
+     Les_Deux,
      [](Sorties& s, bool ancien) {
          const auto dossier = s.travail / "dossier à blancs  é";
          fs::create_directory(dossier);
          return Ancien_Si(dossier / "sortie n°1 – pièce.igs", ancien);
      },
-     {}, 0, ""},
+     {},
+     0,
+     ""},
     // Linux names are bytes: a Windows-1252 name is not UTF-8.
-    {"NomEnWindows1252", Les_Deux,
-     [](Sorties& s, bool ancien) { return Ancien_Si(s.travail / "pi\xe8""ce \xe9.igs", ancien); },
-     {}, 0, ""},
-    {"NomDe255Octets", Les_Deux,
+    {"NomEnWindows1252",
+     Les_Deux,
+     [](Sorties& s, bool ancien) {
+         return Ancien_Si(s.travail /
+                              "pi\xe8"
+                              "ce \xe9.igs",
+                          ancien);
+     },
+     {},
+     0,
+     ""},
+    {"NomDe255Octets",
+     Les_Deux,
      [](Sorties& s, bool ancien) {
          return Ancien_Si(s.travail / (std::string(251, 'n') + ".igs"), ancien);
      },
-     {}, 0, ""},
+     {},
+     0,
+     ""},
     // Opening a FIFO to write waits for a reader: the converter must not even try.
-    {"Fifo", Sans_Ancien,
+    {"Fifo",
+     Sans_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = s.travail / "p.igs";
          EXPECT_EQ(::mkfifo(sortie.c_str(), 0644), 0);
          return sortie;
      },
-     {}, 3, "est un tube nommé (FIFO), pas un fichier ordinaire",
+     {},
+     3,
+     "est un tube nommé (FIFO), pas un fichier ordinaire",
      [](Sorties& s, const fs::path& sortie) { EXPECT_TRUE(fs::is_fifo(sortie)) << s.travail; }},
     // A copy of the null device.
-    {"Peripherique", Sans_Ancien,
+    {"Peripherique",
+     Sans_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = s.travail / "p.igs";
          EXPECT_EQ(::mknod(sortie.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
          return sortie;
      },
-     {}, 3, "est un périphérique (mode caractère)",
+     {},
+     3,
+     "est un périphérique (mode caractère)",
      [](Sorties& s, const fs::path& sortie) {
          EXPECT_TRUE(fs::is_character_file(sortie)) << s.travail;
      },
      true},
-    {"Socket", Sans_Ancien,
+    {"Socket",
+     Sans_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = s.travail / "p.igs";
          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -286,57 +331,71 @@ const Cas_Sortie Cas[] = {
          ::close(fd);
          return sortie;
      },
-     {}, 3, "est une socket",
+     {},
+     3,
+     "est une socket",
      [](Sorties& s, const fs::path& sortie) { EXPECT_TRUE(fs::is_socket(sortie)) << s.travail; }},
     // The link stays a link; its target gets the new file (created, when the link dangles).
-    {"LienSymbolique", Les_Deux,
+    {"LienSymbolique",
+     Les_Deux,
      [](Sorties& s, bool ancien) {
          fs::create_directory(s.travail / "cibles");
          Ancien_Si(s.travail / "cibles" / "vraie.igs", ancien);
          fs::create_symlink("cibles/vraie.igs", s.travail / "p.igs");
          return s.travail / "p.igs";
      },
-     {}, 0, "",
+     {},
+     0,
+     "",
      [](Sorties& s, const fs::path& sortie) {
          EXPECT_TRUE(fs::is_symlink(sortie));
          EXPECT_EQ(fs::read_symlink(sortie), "cibles/vraie.igs");
          EXPECT_EQ(Lit_Fichier(s.travail / "cibles" / "vraie.igs"), s.nouveau);
      }},
     // A link to a link, with an absolute path in the second.
-    {"ChaineDeLiens", Les_Deux,
+    {"ChaineDeLiens",
+     Les_Deux,
      [](Sorties& s, bool ancien) {
          Ancien_Si(s.travail / "vraie.igs", ancien);
          fs::create_symlink(s.travail / "vraie.igs", s.travail / "milieu.igs");
          fs::create_symlink("milieu.igs", s.travail / "p.igs");
          return s.travail / "p.igs";
      },
-     {}, 0, "",
+     {},
+     0,
+     "",
      [](Sorties& s, const fs::path& sortie) {
          EXPECT_TRUE(fs::is_symlink(sortie));
          EXPECT_TRUE(fs::is_symlink(s.travail / "milieu.igs"));
          EXPECT_EQ(Lit_Fichier(s.travail / "vraie.igs"), s.nouveau);
      }},
     // The replaced file keeps its permission bits; a new file gets the usual ones.
-    {"Mode600", Sur_Un_Ancien,
+    {"Mode600",
+     Sur_Un_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = Ancien_Si(s.travail / "p.igs", true);
          fs::permissions(sortie, fs::perms::owner_read | fs::perms::owner_write);
          return sortie;
      },
-     {}, 0, "",
+     {},
+     0,
+     "",
      [](Sorties&, const fs::path& sortie) {
          EXPECT_EQ(Permissions(sortie), fs::perms::owner_read | fs::perms::owner_write);
      }},
     // Root may give the new file the earlier file's owner and group.
-    {"ProprietaireEtGroupe", Sur_Un_Ancien,
+    {"ProprietaireEtGroupe",
+     Sur_Un_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = Ancien_Si(s.travail / "p.igs", true);
          EXPECT_EQ(::chown(sortie.c_str(), 65534, 65534), 0);
-         fs::permissions(sortie, fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read);
+         fs::permissions(sortie,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
          return sortie;
      },
-     {}, 0, "",
+     {},
+     0,
+     "",
      [](Sorties&, const fs::path& sortie) {
          struct stat etat {};
          ASSERT_EQ(::stat(sortie.c_str(), &etat), 0);
@@ -347,13 +406,16 @@ const Cas_Sortie Cas[] = {
      true},
     // Another name for the same file: this name gets the new file, the other keeps the earlier
     // one (the rename that keeps the output whole replaces a name, not the bytes behind it).
-    {"LienPhysique", Sur_Un_Ancien,
+    {"LienPhysique",
+     Sur_Un_Ancien,
      [](Sorties& s, bool) {
          const auto sortie = Ancien_Si(s.travail / "p.igs", true);
          fs::create_hard_link(sortie, s.travail / "autre-nom.igs");
          return sortie;
      },
-     {}, 0, "",
+     {},
+     0,
+     "",
      [](Sorties& s, const fs::path& sortie) {
          EXPECT_EQ(Lit_Fichier(s.travail / "autre-nom.igs"), Ancien);
          EXPECT_EQ(fs::hard_link_count(sortie), 1u);
@@ -531,8 +593,7 @@ TEST_F(Sorties, SignalEnCoursDEcriture)
             if (!signale) {
                 // The whole output went through first: then it must be complete.
                 EXPECT_EQ(statut, 0);
-                EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes,
-                          std::vector<std::string>{});
+                EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
                 test::Ecrit_Fichier(sortie, ancien);
                 continue;
             }
@@ -541,8 +602,7 @@ TEST_F(Sorties, SignalEnCoursDEcriture)
             if (Lit_Fichier(sortie) != ancien) {
                 // The signal came while the rename was under way: it is held until the new file
                 // is in place, whole.
-                EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes,
-                          std::vector<std::string>{});
+                EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
                 test::Ecrit_Fichier(sortie, ancien);
             }
             EXPECT_EQ(Contenu(travail), std::vector<std::string>{"gros.igs"});
@@ -579,8 +639,8 @@ TEST_F(Sorties, MemoireEpuisee)
             continue;  // too little to start the program at all
         }
         statuts.insert(r.statut);
-        ASSERT_TRUE(r.statut == 0 || r.statut == 2 || r.statut == 3)
-            << r.statut << "\n" << r.sortie << r.erreurs;
+        ASSERT_TRUE(r.statut == 0 || r.statut == 2 || r.statut == 3) << r.statut << "\n"
+                                                                     << r.sortie << r.erreurs;
         if (r.statut == 0) {
             EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         } else {
@@ -649,8 +709,8 @@ TEST_F(Sorties, DescripteursEpuises)
             continue;  // too few to load the program's libraries at all
         }
         statuts.insert(r.statut);
-        ASSERT_TRUE(r.statut == 0 || r.statut == 2 || r.statut == 3)
-            << r.statut << "\n" << r.sortie << r.erreurs;
+        ASSERT_TRUE(r.statut == 0 || r.statut == 2 || r.statut == 3) << r.statut << "\n"
+                                                                     << r.sortie << r.erreurs;
         if (r.statut == 0) {
             EXPECT_EQ(Lit_Fichier(sortie), nouveau);
         } else {

@@ -163,8 +163,8 @@ TEST_F(Ecriture, BibliothequeVide_DixEnregistrementsExacts)
     EXPECT_EQ(Lignes(octets), attendu);
     EXPECT_EQ(octets.size(), 10u * 82u) << "every record ends with CR LF";
     EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 0 Circulaire(s)",
-                                                     "Ecriture IGES 0 Oblong(s)",
-                                                     "Ecriture IGES 0 Rectangle(s)"}));
+                                                      "Ecriture IGES 0 Oblong(s)",
+                                                      "Ecriture IGES 0 Rectangle(s)"}));
     EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
@@ -173,7 +173,8 @@ TEST_F(Ecriture, CheminFeatureLongCoupeAColonne72)
     auto b = Bibliotheque(0);
     b.Chemin = std::string(60, 'c');
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
-    EXPECT_EQ(Lignes(Lit_Fichier(Chemin()))[2], " FICHIER FEATURE : " + std::string(53, 'c') + "S0000003");
+    EXPECT_EQ(Lignes(Lit_Fichier(Chemin()))[2],
+              " FICHIER FEATURE : " + std::string(53, 'c') + "S0000003");
 }
 
 TEST_F(Ecriture, BibliothequeComplete_StructureSaineEtJournal)
@@ -189,8 +190,8 @@ TEST_F(Ecriture, BibliothequeComplete_StructureSaineEtJournal)
     EXPECT_EQ(analyse.Vue.Entites.front().Type, 314);
     EXPECT_EQ(analyse.Vue.G[1].substr(0, 7), "1.D-02,");
     EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 4 Circulaire(s)",
-                                                     "Ecriture IGES 1 Oblong(s)",
-                                                     "Ecriture IGES 1 Rectangle(s)"}));
+                                                      "Ecriture IGES 1 Oblong(s)",
+                                                      "Ecriture IGES 1 Rectangle(s)"}));
     EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
@@ -226,10 +227,9 @@ TEST_F(Ecriture, Groupes_AjoutesApresLesEntitesQuiNeChangentPas)
     options.Groupes = true;
     const auto cr = Ecriture_IGES(Chemin("avec.igs"), b, messages, reglages, options);
     ASSERT_TRUE(cr.Reussi) << cr.Cause;
-    EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 4 Circulaire(s)",
-                                                     "Ecriture IGES 1 Oblong(s)",
-                                                     "Ecriture IGES 1 Rectangle(s)",
-                                                     "Ecriture IGES 6 Groupe(s)"}));
+    EXPECT_EQ(messages.log, (std::vector<std::string>{
+                                "Ecriture IGES 4 Circulaire(s)", "Ecriture IGES 1 Oblong(s)",
+                                "Ecriture IGES 1 Rectangle(s)", "Ecriture IGES 6 Groupe(s)"}));
 
     const auto sans = Analyse_Fichier_IGES(Chemin("sans.igs"));
     const auto avec = Analyse_Fichier_IGES(Chemin("avec.igs"));
@@ -262,7 +262,7 @@ TEST_F(Ecriture, Groupes_AjoutesApresLesEntitesQuiNeChangentPas)
     }
     std::vector<std::int32_t> membres;
     std::vector<std::int32_t> groupes;
-    const std::vector<std::string> notes{"TROU1-20", "TROU2-20", "TROU3-20",
+    const std::vector<std::string> notes{"TROU1-20",  "TROU2-20",  "TROU3-20",
                                          "TROU90-20", "RAINURE-5", "POCHE-5"};
     for (std::size_t k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
@@ -308,8 +308,8 @@ TEST_F(Ecriture, Groupes_AucunSansFeature)
 {
     Options_Ecriture options;
     options.Groupes = true;
-    ASSERT_TRUE(Ecriture_IGES(Chemin("avec.igs"), Bibliotheque(0), messages, reglages, options)
-                    .Reussi);
+    ASSERT_TRUE(
+        Ecriture_IGES(Chemin("avec.igs"), Bibliotheque(0), messages, reglages, options).Reussi);
     ASSERT_TRUE(Ecriture_IGES(Chemin("sans.igs"), Bibliotheque(0), messages, reglages).Reussi);
     EXPECT_EQ(Lit_Fichier(Chemin("avec.igs")), Lit_Fichier(Chemin("sans.igs")));
     EXPECT_EQ(messages.log[3], "Ecriture IGES 0 Groupe(s)");
@@ -338,8 +338,8 @@ TEST_F(Ecriture, EnBlocsLesOctetsDUneEcritureFeatureApresFeature)
     EXPECT_EQ(fichier.substr(fichier.size() - 82),
               Ligne_Terminaison(4, 2, cr.Nb_D, cr.Nb_P) + "\r\n");
     EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 9001 Circulaire(s)",
-                                                     "Ecriture IGES 1 Oblong(s)",
-                                                     "Ecriture IGES 1 Rectangle(s)"}));
+                                                      "Ecriture IGES 1 Oblong(s)",
+                                                      "Ecriture IGES 1 Rectangle(s)"}));
     EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
@@ -377,9 +377,9 @@ TEST_F(Ecriture, RemplaceLeFichierPrecedentSansToucherAuxFichiersDeLUtilisateur)
     test::Ecrit_Fichier(Chemin(), premier + premier);
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
     EXPECT_EQ(Lit_Fichier(Chemin()), premier);
-    EXPECT_EQ(Contenu(dossier.chemin()), (std::vector<std::string>{
-                                             "plaque.igs", "plaque.igs~D", "plaque.igs~P",
-                                             "plaque.igs~T"}));
+    EXPECT_EQ(
+        Contenu(dossier.chemin()),
+        (std::vector<std::string>{"plaque.igs", "plaque.igs~D", "plaque.igs~P", "plaque.igs~T"}));
     for (const char* nom : {"plaque.igs~P", "plaque.igs~D", "plaque.igs~T"}) {
         EXPECT_EQ(Lit_Fichier(Chemin(nom)), std::string("fichier de l'utilisateur ") + nom);
     }
@@ -448,28 +448,33 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Bibliotheque_Feature&, std::string& chemin, std::int32_t&) {
                       fs::create_directory(chemin);
                   },
-                  {"plaque.igs", "dossier"}, Reste::Dossier},
+                  {"plaque.igs", "dossier"},
+                  Reste::Dossier},
         Cas_Echec{"RepereNul",
                   [](Bibliotheque_Feature& b, std::string&, std::int32_t&) {
                       b.Circulaires[2].Axe_X = {};
                       b.Circulaires[2].Axe_Y = {};
                       b.Circulaires[2].Axe_Z = {};
                   },
-                  {"FEAT2 (TYPE1)", "TROU2"}, Reste::Ancien_Fichier},
+                  {"FEAT2 (TYPE1)", "TROU2"},
+                  Reste::Ancien_Fichier},
         Cas_Echec{"RayonNonFini",
                   [](Bibliotheque_Feature& b, std::string&, std::int32_t&) {
                       b.Rectangles[1].Longueur = std::numeric_limits<double>::quiet_NaN();
                   },
-                  {"FEAT92 (TYPE3)", "POCHE", "non finie"}, Reste::Ancien_Fichier},
+                  {"FEAT92 (TYPE3)", "POCHE", "non finie"},
+                  Reste::Ancien_Fichier},
         Cas_Echec{"LimiteDesEnregistrements",
                   [](Bibliotheque_Feature&, std::string&, std::int32_t& limite) { limite = 40; },
-                  {"limite est de 40"}, Reste::Ancien_Fichier},
+                  {"limite est de 40"},
+                  Reste::Ancien_Fichier},
         Cas_Echec{"SortieEstLeFichierLu",
                   [](Bibliotheque_Feature& b, std::string& chemin, std::int32_t&) {
                       // The earlier file stands for the FEATURE file that was read.
                       b.Chemin = chemin;
                   },
-                  {"plaque.igs", "fichier FEATURE lu"}, Reste::Ancien_Fichier}),
+                  {"plaque.igs", "fichier FEATURE lu"},
+                  Reste::Ancien_Fichier}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 TEST_F(Ecriture, CauseSansFeatureQuandLaSortieEchoue)

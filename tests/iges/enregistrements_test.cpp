@@ -30,10 +30,7 @@ std::vector<std::string> Segments(const std::string& enregistrements)
     return segments;
 }
 
-std::string Cadre(const std::string& s)
-{
-    return s + std::string(64 - s.size(), ' ');
-}
+std::string Cadre(const std::string& s) { return s + std::string(64 - s.size(), ' '); }
 
 struct Cas_Decoupe {
     const char* nom;
@@ -66,7 +63,8 @@ const std::string Prefixe_Note = "212,1,9,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.000
 INSTANTIATE_TEST_SUITE_P(
     Enregistrements, Decoupe_P,
     ::testing::Values(
-        Cas_Decoupe{"SoixanteTrois", "116," + std::string(56, '1') + ",0;",
+        Cas_Decoupe{"SoixanteTrois",
+                    "116," + std::string(56, '1') + ",0;",
                     {"116," + std::string(56, '1') + ",0;"}},
         Cas_Decoupe{"SoixanteQuatreDerniereVirguleColonne40",
                     std::string(39, 'a') + "," + std::string(23, 'b') + ";",
@@ -77,11 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"110,37.55,74.555,111.5555,148.5,185.55,222.555,259.5555,296.5,",
                      "333.55,370.555,407.5555,444.5,481.55,518.555,555.5555,592.5,",
                      "629.55,666.555,703.5555,999;"}},
-        Cas_Decoupe{"SansVirgule", std::string(100, 'x'),
-                    {std::string(64, 'x'), std::string(36, 'x')}},
-        Cas_Decoupe{"VirgulesDansUnTexte", Prefixe_Note + "9HA,B,C,D,E,0,0;",
+        Cas_Decoupe{
+            "SansVirgule", std::string(100, 'x'), {std::string(64, 'x'), std::string(36, 'x')}},
+        Cas_Decoupe{"VirgulesDansUnTexte",
+                    Prefixe_Note + "9HA,B,C,D,E,0,0;",
                     {Prefixe_Note, "9HA,B,C,D,E,0,0;"}},
-        Cas_Decoupe{"VirguleDecimaleDansUneNote", Prefixe_Note + "9HPROF 12,5,0,0;",
+        Cas_Decoupe{"VirguleDecimaleDansUneNote",
+                    Prefixe_Note + "9HPROF 12,5,0,0;",
                     {Prefixe_Note, "9HPROF 12,5,0,0;"}},
         Cas_Decoupe{"TexteDeCentSansVirgule",
                     "212,1,100,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,100H" +
@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "100H" + std::string(60, 'X'), std::string(40, 'X') + ",0,0;"}},
         Cas_Decoupe{"TexteQuiFinitAuBordDeLaFenetre",
                     "212,1,5,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,5HR12-8,0,0;",
-                    {"212,1,5,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,5HR12-8,",
-                     "0,0;"}}),
+                    {"212,1,5,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,5HR12-8,", "0,0;"}}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 TEST(Enregistrements, TexteDeLaNoteSeRelitSansBlancAjoute)
@@ -182,45 +181,58 @@ const Attributs_DE Tout{5, 4, 1, 1, 1};
 INSTANTIATE_TEST_SUITE_P(
     Enregistrements, Repertoire,
     ::testing::Values(
-        Cas_Repertoire{"Arc", Type_Entite::Arc, Tout,
-                       "     100      10       0       0       1       0       5       001010001D0000007",
-                       "     100       0       4       2       0       0       0CIRCLE  00000001D0000008"},
-        Cas_Repertoire{"Composite", Type_Entite::Composite, Tout,
-                       "     102      10       0       0       1       0       5       001000001D0000007",
-                       "     102       0       4       2       0       0       0COMPOSIT00000001D0000008"},
-        Cas_Repertoire{"Plan", Type_Entite::Plan, Tout,
-                       "     108      10       0       0       1       0       5       001000001D0000007",
-                       "     108       0       4       2       1       0       0PLANE   00000001D0000008"},
-        Cas_Repertoire{"Ligne", Type_Entite::Ligne, Tout,
-                       "     110      10       0       0       1       0       5       001010001D0000007",
-                       "     110       0       4       2       0       0       0LINE    00000001D0000008"},
-        Cas_Repertoire{"Point", Type_Entite::Point, Tout,
-                       "     116      10       0       0       1       0       5       001010001D0000007",
-                       "     116       0       4       2       0       0       0POINT   00000001D0000008"},
-        Cas_Repertoire{"Revolution", Type_Entite::Revolution, Tout,
-                       "     120      10       0       0       1       0       0       001010001D0000007",
-                       "     120       0       4       2       0       0       0REVSURF 00000001D0000008"},
-        Cas_Repertoire{"CylindreTabule", Type_Entite::Cylindre_Tabule, Tout,
-                       "     122      10       0       0       1       0       0       001000001D0000007",
-                       "     122       0       2       2       0       0       0TABULATE00000001D0000008"},
-        Cas_Repertoire{"Matrice", Type_Entite::Matrice, Tout,
-                       "     124      10       0       0       1       0       0       001000001D0000007",
-                       "     124       0       2       2       0       0       0AXIS    00000001D0000008"},
-        Cas_Repertoire{"CourbeSurSurface", Type_Entite::Courbe_Sur_Surface, Tout,
-                       "     142      10       0       0       1       0       0       001010001D0000007",
-                       "     142       0       4       2       0       0       0CONS    00000001D0000008"},
-        Cas_Repertoire{"SurfaceLimitee", Type_Entite::Surface_Limitee, Tout,
-                       "     144      10       0       0       1       0       0       001010001D0000007",
-                       "     144       0       4       2       0       0       0FACE    00000001D0000008"},
-        Cas_Repertoire{"Note", Type_Entite::Note, Tout,
-                       "     212      10       0       0       1       0       0       001000001D0000007",
-                       "     212       0       2       2       0       0       0SPACETXT00000001D0000008"},
-        Cas_Repertoire{"Couleur", Type_Entite::Couleur, Tout,
-                       "     314      10       0       0       0       0       0       000000001D0000007",
-                       "     314       0       2       2       0       0       0COLOR   00000001D0000008"},
-        Cas_Repertoire{"ArcVisibleDependant", Type_Entite::Arc, Attributs_DE{0, 7, 0, 1, 0},
-                       "     100      10       0       0       1       0       0       000010001D0000007",
-                       "     100       0       7       2       0       0       0CIRCLE  00000001D0000008"}),
+        Cas_Repertoire{
+            "Arc", Type_Entite::Arc, Tout,
+            "     100      10       0       0       1       0       5       001010001D0000007",
+            "     100       0       4       2       0       0       0CIRCLE  00000001D0000008"},
+        Cas_Repertoire{
+            "Composite", Type_Entite::Composite, Tout,
+            "     102      10       0       0       1       0       5       001000001D0000007",
+            "     102       0       4       2       0       0       0COMPOSIT00000001D0000008"},
+        Cas_Repertoire{
+            "Plan", Type_Entite::Plan, Tout,
+            "     108      10       0       0       1       0       5       001000001D0000007",
+            "     108       0       4       2       1       0       0PLANE   00000001D0000008"},
+        Cas_Repertoire{
+            "Ligne", Type_Entite::Ligne, Tout,
+            "     110      10       0       0       1       0       5       001010001D0000007",
+            "     110       0       4       2       0       0       0LINE    00000001D0000008"},
+        Cas_Repertoire{
+            "Point", Type_Entite::Point, Tout,
+            "     116      10       0       0       1       0       5       001010001D0000007",
+            "     116       0       4       2       0       0       0POINT   00000001D0000008"},
+        Cas_Repertoire{
+            "Revolution", Type_Entite::Revolution, Tout,
+            "     120      10       0       0       1       0       0       001010001D0000007",
+            "     120       0       4       2       0       0       0REVSURF 00000001D0000008"},
+        Cas_Repertoire{
+            "CylindreTabule", Type_Entite::Cylindre_Tabule, Tout,
+            "     122      10       0       0       1       0       0       001000001D0000007",
+            "     122       0       2       2       0       0       0TABULATE00000001D0000008"},
+        Cas_Repertoire{
+            "Matrice", Type_Entite::Matrice, Tout,
+            "     124      10       0       0       1       0       0       001000001D0000007",
+            "     124       0       2       2       0       0       0AXIS    00000001D0000008"},
+        Cas_Repertoire{
+            "CourbeSurSurface", Type_Entite::Courbe_Sur_Surface, Tout,
+            "     142      10       0       0       1       0       0       001010001D0000007",
+            "     142       0       4       2       0       0       0CONS    00000001D0000008"},
+        Cas_Repertoire{
+            "SurfaceLimitee", Type_Entite::Surface_Limitee, Tout,
+            "     144      10       0       0       1       0       0       001010001D0000007",
+            "     144       0       4       2       0       0       0FACE    00000001D0000008"},
+        Cas_Repertoire{
+            "Note", Type_Entite::Note, Tout,
+            "     212      10       0       0       1       0       0       001000001D0000007",
+            "     212       0       2       2       0       0       0SPACETXT00000001D0000008"},
+        Cas_Repertoire{
+            "Couleur", Type_Entite::Couleur, Tout,
+            "     314      10       0       0       0       0       0       000000001D0000007",
+            "     314       0       2       2       0       0       0COLOR   00000001D0000008"},
+        Cas_Repertoire{
+            "ArcVisibleDependant", Type_Entite::Arc, Attributs_DE{0, 7, 0, 1, 0},
+            "     100      10       0       0       1       0       0       000010001D0000007",
+            "     100       0       7       2       0       0       0CIRCLE  00000001D0000008"}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 TEST(Enregistrements, AttributsEcritsPourUnApercu)
@@ -262,8 +274,7 @@ TEST(Enregistrements, CompteursAuDelaDe16Bits)
 {
     // The old 16-bit counters failed at 32767; the format allows seven digits.
     std::int32_t compteur = 32767;
-    EXPECT_EQ(Ligne_Section("116,0;", Section::P, 40001, compteur).substr(64),
-              "   40001P0032767");
+    EXPECT_EQ(Ligne_Section("116,0;", Section::P, 40001, compteur).substr(64), "   40001P0032767");
     compteur = 9'999'999;
     EXPECT_EQ(Ligne_Section("116,0;", Section::P, 1, compteur).substr(72), "P9999999");
     EXPECT_THROW(Ligne_Section("116,0;", Section::P, 1, compteur), Erreur_Sortie_IGES);
@@ -307,9 +318,10 @@ TEST(Enregistrements, LimiteDesEnregistrementsNeChangeRien)
 TEST(Enregistrements, GlobalEtTerminaison)
 {
     const auto g = Enregistrements_Globaux();
-    EXPECT_EQ(g,
-              ",,,,,8HIGES 5.1,32,45,7,324,15,,1.,2,2HMM,1,0.35,13H030218.122354,      G0000001\r\n"
-              "1.D-02,0.,,,4,0,13H030218.122354;                                       G0000002\r\n");
+    EXPECT_EQ(
+        g,
+        ",,,,,8HIGES 5.1,32,45,7,324,15,,1.,2,2HMM,1,0.35,13H030218.122354,      G0000001\r\n"
+        "1.D-02,0.,,,4,0,13H030218.122354;                                       G0000002\r\n");
     EXPECT_EQ(Ligne_Terminaison(4, 2, 26, 14),
               "S0000004G0000002D0000026P0000014" + std::string(40, ' ') + "T0000001");
 }
@@ -317,10 +329,10 @@ TEST(Enregistrements, GlobalEtTerminaison)
 TEST(Couleurs, TableDesLibelles)
 {
     const std::vector<std::pair<const char*, int>> table{
-        {"Rectangle", 2}, {"Oblong", 5},   {"Circulaire", 7}, {"Yellow", 5}, {"Lamage", 4},
-        {"Fond_Lamage", 5}, {"Fond", 3},   {"Side", 4},       {"Texte", 1},  {"Green", 3},
-        {"Blue", 4},      {"Magenta", 6},  {"Red", 2},        {"Cyan", 7},   {"White", 8},
-        {"texte", 8},     {"", 8},         {"Fond ", 8},      {"Noir", 8}};
+        {"Rectangle", 2},   {"Oblong", 5},  {"Circulaire", 7}, {"Yellow", 5}, {"Lamage", 4},
+        {"Fond_Lamage", 5}, {"Fond", 3},    {"Side", 4},       {"Texte", 1},  {"Green", 3},
+        {"Blue", 4},        {"Magenta", 6}, {"Red", 2},        {"Cyan", 7},   {"White", 8},
+        {"texte", 8},       {"", 8},        {"Fond ", 8},      {"Noir", 8}};
     for (const auto& [libelle, couleur] : table) {
         EXPECT_EQ(Couleur_Libelle(libelle), couleur) << '"' << libelle << '"';
     }

@@ -38,27 +38,43 @@ INSTANTIATE_TEST_SUITE_P(
     Entites, Ecrivains,
     ::testing::Values(
         Cas_Ecrivain{"Arc_PointsDebutEtFinEgaux",
-                     [](std::string& s) { Ecrit_Arc(s, {0, 0, 0}, {5, 0, 9}, {5, 0, 9}); },
+                     [](std::string& s) {
+                         Ecrit_Arc(s, {0, 0, 0}, {5, 0, 9}, {5, 0, 9});
+                     },
                      "100,0.0000,0.0000,0.0000,5.0000,0.0000,5.0000,0.0000;"},
         Cas_Ecrivain{"Composite", [](std::string& s) { Ecrit_Composite(s, Membres); },
                      "102,5,7,11,13,17,19,;"},
         Cas_Ecrivain{"Plan",
-                     [](std::string& s) { Ecrit_Plan(s, {0, 0, 1, -20}, 9, {1, 2, 3}); },
+                     [](std::string& s) {
+                         Ecrit_Plan(s, {0, 0, 1, -20}, 9, {1, 2, 3});
+                     },
                      "108,0.0000,0.0000,1.0000,-20.0000,9,1.0000,2.0000,3.0000,1.;"},
         Cas_Ecrivain{"PlanSansContour",
-                     [](std::string& s) { Ecrit_Plan(s, {1, 0, 0, 0}, 0, {0, 0, 0}); },
+                     [](std::string& s) {
+                         Ecrit_Plan(s, {1, 0, 0, 0}, 0, {0, 0, 0});
+                     },
                      "108,1.0000,0.0000,0.0000,0.0000,0,0.0000,0.0000,0.0000,1.;"},
-        Cas_Ecrivain{"Ligne", [](std::string& s) { Ecrit_Ligne(s, {0, 0, 0}, {1, 2, 3}); },
+        Cas_Ecrivain{"Ligne",
+                     [](std::string& s) {
+                         Ecrit_Ligne(s, {0, 0, 0}, {1, 2, 3});
+                     },
                      "110,0.0000,0.0000,0.0000,1.0000,2.0000,3.0000;"},
-        Cas_Ecrivain{"Point", [](std::string& s) { Ecrit_Point(s, {1.5, -2, 0}); },
+        Cas_Ecrivain{"Point",
+                     [](std::string& s) {
+                         Ecrit_Point(s, {1.5, -2, 0});
+                     },
                      "116,1.5000,-2.0000,0.0000,0;"},
         Cas_Ecrivain{"Revolution", [](std::string& s) { Ecrit_Revolution(s, 13, 15); },
                      "120,13,15,0.0000,6.2832;"},
         Cas_Ecrivain{"CylindreTabule_DirectriceEnTete",
-                     [](std::string& s) { Ecrit_Cylindre_Tabule(s, {0, 0, 20}, 9); },
+                     [](std::string& s) {
+                         Ecrit_Cylindre_Tabule(s, {0, 0, 20}, 9);
+                     },
                      "122,9,0.0000,0.0000,20.0000;"},
         Cas_Ecrivain{"MatriceIdentite",
-                     [](std::string& s) { Ecrit_Matrice(s, Identite, {10, 20, 5}); },
+                     [](std::string& s) {
+                         Ecrit_Matrice(s, Identite, {10, 20, 5});
+                     },
                      "124,1.0000,0.0000,0.0000,10.0000,0.0000,1.0000,0.0000,20.0000,0.0000,"
                      "0.0000,1.0000,5.0000;"},
         Cas_Ecrivain{"MatriceLigneParLigne",
@@ -71,13 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "142,0,21,0,9,2;"},
         Cas_Ecrivain{"SurfaceLimitee", [](std::string& s) { Ecrit_Surface_Limitee(s, 21, 23, 25); },
                      "144,21,1,1,23,25;"},
-        Cas_Ecrivain{"Note", [](std::string& s) { Ecrit_Note(s, "R12-8", {1, 2, 3}); },
+        Cas_Ecrivain{"Note",
+                     [](std::string& s) {
+                         Ecrit_Note(s, "R12-8", {1, 2, 3});
+                     },
                      "212,1,5,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,5HR12-8,0,0;"},
         Cas_Ecrivain{"NoteOctetsWindows1252",
-                     [](std::string& s) { Ecrit_Note(s, "PER\xC7" "AGE", {0, 0, 0}); },
+                     [](std::string& s) {
+                         Ecrit_Note(s,
+                                    "PER\xC7"
+                                    "AGE",
+                                    {0, 0, 0});
+                     },
                      "212,1,7,1.0,8.0,1,0.000,0.000,0,0,0.0000,0.0000,0.0000,7HPER\xC7"
                      "AGE,0,0;"},
-        Cas_Ecrivain{"NoteVide", [](std::string& s) { Ecrit_Note(s, "", {0, 0, 0}); },
+        Cas_Ecrivain{"NoteVide",
+                     [](std::string& s) {
+                         Ecrit_Note(s, "", {0, 0, 0});
+                     },
                      "212,1,0,1.0,8.0,1,0.000,0.000,0,0,0.0000,0.0000,0.0000,0H,0,0;"},
         Cas_Ecrivain{"Couleur", [](std::string& s) { Ecrit_Couleur(s, 130, 130, 130); },
                      "314,130.0000,130.0000,130.0000;"}),
@@ -128,17 +155,17 @@ TEST(Nombres, Pictures)
         {3.14159, 4, "3.1416"},
         {0, 4, "0.0000"},
         {-0.0, 4, "0.0000"},
-        {-0.00001, 4, "0.0000"},           // rounds to zero: no minus sign
+        {-0.00001, 4, "0.0000"},  // rounds to zero: no minus sign
         {-0.00004999, 4, "0.0000"},
         {-0.00005001, 4, "-0.0001"},
-        {0.03125, 4, "0.0312"},            // an exact tie goes to the even digit
+        {0.03125, 4, "0.0312"},  // an exact tie goes to the even digit
         {0.09375, 4, "0.0938"},
-        {1.00005, 4, "1.0001"},            // the double lies just above the tie
-        {0.00015, 4, "0.0001"},            // and this one just below
+        {1.00005, 4, "1.0001"},  // the double lies just above the tie
+        {0.00015, 4, "0.0001"},  // and this one just below
         {2.675, 2, "2.67"},
         {1e15, 4, "1000000000000000.0000"},
         {-123456789.123456, 4, "-123456789.1235"},
-        {1e300, 1, nullptr},               // long but exact: checked below
+        {1e300, 1, nullptr},  // long but exact: checked below
         {1, 1, "1.0"},
         {8, 1, "8.0"},
         {0, 3, "0.000"},
@@ -155,9 +182,9 @@ TEST(Nombres, Pictures)
             EXPECT_EQ(texte.size(), 303u);
         }
     }
-    for (const double v : {std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double v :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_THROW(Texte_Reel(v, 4), Erreur_Brenvale) << v;
     }
     std::string s = "x";

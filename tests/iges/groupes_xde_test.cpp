@@ -25,10 +25,7 @@ std::string Texte_Nom(const test::Entite_IGES& nom)
     return h.substr(h.find('H') + 1);
 }
 
-std::int32_t Entier(const std::string& champ)
-{
-    return std::stoi(champ);
-}
+std::int32_t Entier(const std::string& champ) { return std::stoi(champ); }
 
 TEST(Groupes_XDE, ExempleLuCommeUnObjetNommeParFeatureEnCouleurs)
 {

@@ -235,9 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& l, const auto& v) {
                        const auto& p = Premiere(v, 108);
                        const auto& r = l[Ligne_D(v, p.DE) + 1];
-                       l[Ligne_D(v, p.DE) + 1].replace(32, 8, r.substr(32, 8) == "       1"
-                                                                  ? "       0"
-                                                                  : "       1");
+                       l[Ligne_D(v, p.DE) + 1].replace(
+                           32, 8, r.substr(32, 8) == "       1" ? "       0" : "       1");
                    },
                    "plane"},
         Cas_Defaut{"ParametresSansPointVirgule",

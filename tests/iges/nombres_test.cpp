@@ -98,12 +98,30 @@ TEST(Nombres, ZerosTinyAndHugeValuesAsToChars)
 {
     Comparaison compare;
     for (const int d : Precisions) {
-        for (const double v :
-             {0.0, -0.0, 1e-300, std::numeric_limits<double>::denorm_min(),
-              std::numeric_limits<double>::min(), 0.5e-4, 0.49999e-4, 0.5e-3, 0.05, 0.25, 0.75,
-              1e-5, 4.9999999999999996e-05, 5.0000000000000002e-05, 9.99995, 99999.99995,
-              4503599627370495.5, 4503599627370496.0, 9007199254740993.0, 1e15, 1e16, 1e22,
-              1e300, std::numeric_limits<double>::max()}) {
+        for (const double v : {0.0,
+                               -0.0,
+                               1e-300,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               0.5e-4,
+                               0.49999e-4,
+                               0.5e-3,
+                               0.05,
+                               0.25,
+                               0.75,
+                               1e-5,
+                               4.9999999999999996e-05,
+                               5.0000000000000002e-05,
+                               9.99995,
+                               99999.99995,
+                               4503599627370495.5,
+                               4503599627370496.0,
+                               9007199254740993.0,
+                               1e15,
+                               1e16,
+                               1e22,
+                               1e300,
+                               std::numeric_limits<double>::max()}) {
             Voisinage(compare, v, d);
         }
         for (int e = -1074; e <= 1023; ++e) {

@@ -16,7 +16,8 @@ TEST(TexteAffichable, MixesUtf8AndWindows1252)
         // The system's own UTF-8 text stays as it is.
         {"Type de feature non trait\xC3\xA9", "Type de feature non trait\xC3\xA9"},
         // A value read from a file: "é" and "€" in Windows-1252.
-        {"Type de feature non trait\xC3\xA9TYP\xE9", "Type de feature non trait\xC3\xA9TYP\xC3\xA9"},
+        {"Type de feature non trait\xC3\xA9TYP\xE9",
+         "Type de feature non trait\xC3\xA9TYP\xC3\xA9"},
         {"\x80", "\xE2\x82\xAC"},
         // Bytes the code page leaves undefined, a truncated sequence, an overlong form.
         {"\x81", "\xEF\xBF\xBD"},

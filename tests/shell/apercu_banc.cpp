@@ -123,23 +123,25 @@ int Mesure(int nombre, const QString& image, bool fautives)
     chrono.restart();
     panneau.Montre(bibliotheque);
     const double liste = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
-    std::printf("fenêtre ouverte en %.1f ms, dont liste et contrôle %.1f ms (%d ligne(s), %d à "
-                "vérifier)\n",
-                ouverture, liste, panneau.modele()->rowCount(), panneau.Nb_A_Verifier());
+    std::printf(
+        "fenêtre ouverte en %.1f ms, dont liste et contrôle %.1f ms (%d ligne(s), %d à "
+        "vérifier)\n",
+        ouverture, liste, panneau.modele()->rowCount(), panneau.Nb_A_Verifier());
     chrono.restart();
     panneau.table()->selectRow(panneau.modele()->rowCount() / 2);
     const double selection = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
     chrono.restart();
-    const int sous = panneau.Ligne_Sous(QPointF(fenetre.vue()->width() / 2.0,
-                                                fenetre.vue()->height() / 2.0));
+    const int sous =
+        panneau.Ligne_Sous(QPointF(fenetre.vue()->width() / 2.0, fenetre.vue()->height() / 2.0));
     const double clic = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
     chrono.restart();
     panneau.table()->scrollToBottom();
     QApplication::processEvents();
     const double defilement = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
-    std::printf("sélection d'une ligne (surlignage et cadrage) %.1f ms, clic dans la vue %.2f ms "
-                "(ligne %d), défilement de la liste jusqu'au bout %.1f ms\n",
-                selection, clic, sous, defilement);
+    std::printf(
+        "sélection d'une ligne (surlignage et cadrage) %.1f ms, clic dans la vue %.2f ms "
+        "(ligne %d), défilement de la liste jusqu'au bout %.1f ms\n",
+        selection, clic, sous, defilement);
     fenetre.vue()->camera().Taille(fenetre.vue()->width(), fenetre.vue()->height());
     const double avec_surcouche = Mediane_Ms(*fenetre.vue(), false, 7, derniere);
     std::printf("image finale avec la sélection : %.1f ms\n", avec_surcouche);

@@ -134,7 +134,8 @@ private slots:
                         "3D_ORI=0;0;0\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0");
         QTest::newRow("repere incline redresse")
             << "plaque.feat" << incline << Arbre_Trois
-            << QStringList{"Relecture : %1", "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
+            << QStringList{"Relecture : %1",
+                           "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
                            "Fin de Relecture : 3 Feature(s) trouvé(s)",
                            "Contrôle : 1 feature(s) à vérifier, voir Aperçu 3D"};
         QByteArray hors_limites = Feature_Trois();
@@ -143,7 +144,8 @@ private slots:
             << "plaque.feat" << hors_limites
             << QStringList{"Relecture 2 Feature(s)", "Famille Feature3D", "TYPE1 -> 0 Feature(s)",
                            "TYPE2 -> 0 Feature(s)", "TYPE3 -> 2 Feature(s)"}
-            << QStringList{"Relecture : %1", "Feature FEAT1 ignorée : valeur numérique hors limites",
+            << QStringList{"Relecture : %1",
+                           "Feature FEAT1 ignorée : valeur numérique hors limites",
                            "Fin de Relecture : 2 Feature(s) trouvé(s)"};
         QTest::newRow("aucune feature")
             << "vide.feat" << QByteArray("[FICHIER]\r\nNbFeatures=0\r\n") << Arbre_Zero
@@ -312,7 +314,8 @@ private slots:
             QVERIFY(Commande(fenetre, "mnuGroupes")->isChecked());
             fenetre.Ouvre_Feature(source);
             Commande(fenetre, "mnuIges")->trigger();
-            QCOMPARE(fenetre.journal()->lignes().last(), QStringLiteral("Ecriture IGES 3 Groupe(s)"));
+            QCOMPARE(fenetre.journal()->lignes().last(),
+                     QStringLiteral("Ecriture IGES 3 Groupe(s)"));
             Commande(fenetre, "mnuGroupes")->trigger();  // leaves the next tests as they were
         }
         QFile a(sans);
@@ -362,9 +365,10 @@ private slots:
         struct stat etat {};
         QCOMPARE(::lstat(QFile::encodeName(sortie).constData(), &etat), 0);
         QVERIFY(S_ISFIFO(etat.st_mode));
-        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("tube.igs")});
+        QCOMPARE(
+            QDir(dossier.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("tube.igs")});
     }
 
     // "ESC ?" is asked once, before the focused control gets the key, and the key still reaches it.

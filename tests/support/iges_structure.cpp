@@ -19,13 +19,12 @@ const std::set<std::int32_t> Courbes_Sur_Surface{142};
 const std::set<std::int32_t> Matrices{124};
 const std::set<std::int32_t> Couleurs{314};
 // What a group may hold: geometry, notes and other groups; never a matrix, a colour or a property.
-const std::set<std::int32_t> Membres_Groupe{100, 102, 104, 106, 108, 110, 112, 114, 116, 118,
-                                            120, 122, 126, 128, 130, 140, 142, 143, 144, 212,
-                                            402};
+const std::set<std::int32_t> Membres_Groupe{100, 102, 104, 106, 108, 110, 112, 114, 116, 118, 120,
+                                            122, 126, 128, 130, 140, 142, 143, 144, 212, 402};
 const std::set<std::int32_t> Noms{406};
 
 struct Ligne {
-    std::string texte;  // 80 columns
+    std::string texte;       // 80 columns
     std::size_t numero = 0;  // line number in the file, from 1
 };
 
@@ -42,10 +41,7 @@ bool Entier_Champ(std::string_view champ, std::int32_t& valeur)
     return r.ec == std::errc{} && r.ptr == t.data() + t.size();
 }
 
-bool Chiffre(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool Chiffre(char c) { return c >= '0' && c <= '9'; }
 
 // Joins the data columns as a reader does and splits them into parameters.
 void Lit_Parametres(std::string_view brut, Entite_IGES& e, std::vector<std::string>& problemes)
@@ -103,8 +99,7 @@ void Lit_Parametres(std::string_view brut, Entite_IGES& e, std::vector<std::stri
         std::int32_t type = 0;
         if (!Entier_Champ(e.Champs.front(), type) || type != e.Type) {
             problemes.push_back("DE " + std::to_string(e.DE) + ": parameter data starts with '" +
-                                e.Champs.front() + "', not the type " +
-                                std::to_string(e.Type));
+                                e.Champs.front() + "', not the type " + std::to_string(e.Type));
         }
     }
 }
@@ -120,8 +115,8 @@ public:
     void Renvoi(const Entite_IGES& e, const std::string& ou, std::int32_t de,
                 const std::set<std::int32_t>& types, bool zero_permis)
     {
-        const std::string qui = "DE " + std::to_string(e.DE) + " (type " +
-                                std::to_string(e.Type) + ") " + ou;
+        const std::string qui =
+            "DE " + std::to_string(e.DE) + " (type " + std::to_string(e.Type) + ") " + ou;
         if (de == 0) {
             if (!zero_permis) {
                 Probleme(qui + " is 0");
@@ -144,8 +139,8 @@ public:
     {
         std::int32_t de = 0;
         if (indice >= e.Champs.size() || !Entier_Champ(e.Champs[indice], de)) {
-            Probleme("DE " + std::to_string(e.DE) + " (type " + std::to_string(e.Type) + ") " +
-                     ou + ": no integer at parameter " + std::to_string(indice));
+            Probleme("DE " + std::to_string(e.DE) + " (type " + std::to_string(e.Type) + ") " + ou +
+                     ": no integer at parameter " + std::to_string(indice));
             return;
         }
         Renvoi(e, ou, de, types, zero_permis);
@@ -171,61 +166,61 @@ public:
                      " is no IGES colour number");
         }
         switch (e.Type) {
-        case 102: {
-            const auto n = Entier(e, 1);
-            for (std::int32_t k = 0; k < n; ++k) {
-                Renvoi_Champ(e, static_cast<std::size_t>(2 + k),
-                             "member " + std::to_string(k + 1), Courbes, false);
-            }
-            break;
-        }
-        case 108: {
-            std::int32_t courbe = 0;
-            if (e.Champs.size() > 5 && Entier_Champ(e.Champs[5], courbe)) {
-                if (e.Forme == 0 && courbe != 0) {
-                    Probleme("DE " + std::to_string(e.DE) +
-                             ": unbounded plane (form 0) with a bounding curve");
+            case 102: {
+                const auto n = Entier(e, 1);
+                for (std::int32_t k = 0; k < n; ++k) {
+                    Renvoi_Champ(e, static_cast<std::size_t>(2 + k),
+                                 "member " + std::to_string(k + 1), Courbes, false);
                 }
-                if (e.Forme != 0 && courbe == 0) {
-                    Probleme("DE " + std::to_string(e.DE) +
-                             ": bounded plane (form 1) without bounding curve");
+                break;
+            }
+            case 108: {
+                std::int32_t courbe = 0;
+                if (e.Champs.size() > 5 && Entier_Champ(e.Champs[5], courbe)) {
+                    if (e.Forme == 0 && courbe != 0) {
+                        Probleme("DE " + std::to_string(e.DE) +
+                                 ": unbounded plane (form 0) with a bounding curve");
+                    }
+                    if (e.Forme != 0 && courbe == 0) {
+                        Probleme("DE " + std::to_string(e.DE) +
+                                 ": bounded plane (form 1) without bounding curve");
+                    }
                 }
+                Renvoi_Champ(e, 5, "bounding curve", Courbes, true);
+                break;
             }
-            Renvoi_Champ(e, 5, "bounding curve", Courbes, true);
-            break;
-        }
-        case 120:
-            Renvoi_Champ(e, 1, "axis", Droites, false);
-            Renvoi_Champ(e, 2, "generatrix", Courbes, false);
-            break;
-        case 122:
-            Renvoi_Champ(e, 1, "directrix", Courbes, false);
-            break;
-        case 142:
-            Renvoi_Champ(e, 2, "surface", Surfaces, false);
-            Renvoi_Champ(e, 3, "parameter-space curve", Courbes, true);
-            Renvoi_Champ(e, 4, "model-space curve", Courbes, false);
-            break;
-        case 144: {
-            Renvoi_Champ(e, 1, "surface", Surfaces, false);
-            const auto n1 = Entier(e, 2);
-            const auto n2 = Entier(e, 3);
-            Renvoi_Champ(e, 4, "outer boundary", Courbes_Sur_Surface, n1 == 0);
-            for (std::int32_t k = 0; k < n2; ++k) {
-                Renvoi_Champ(e, static_cast<std::size_t>(5 + k),
-                             "inner boundary " + std::to_string(k + 1), Courbes_Sur_Surface,
-                             false);
+            case 120:
+                Renvoi_Champ(e, 1, "axis", Droites, false);
+                Renvoi_Champ(e, 2, "generatrix", Courbes, false);
+                break;
+            case 122:
+                Renvoi_Champ(e, 1, "directrix", Courbes, false);
+                break;
+            case 142:
+                Renvoi_Champ(e, 2, "surface", Surfaces, false);
+                Renvoi_Champ(e, 3, "parameter-space curve", Courbes, true);
+                Renvoi_Champ(e, 4, "model-space curve", Courbes, false);
+                break;
+            case 144: {
+                Renvoi_Champ(e, 1, "surface", Surfaces, false);
+                const auto n1 = Entier(e, 2);
+                const auto n2 = Entier(e, 3);
+                Renvoi_Champ(e, 4, "outer boundary", Courbes_Sur_Surface, n1 == 0);
+                for (std::int32_t k = 0; k < n2; ++k) {
+                    Renvoi_Champ(e, static_cast<std::size_t>(5 + k),
+                                 "inner boundary " + std::to_string(k + 1), Courbes_Sur_Surface,
+                                 false);
+                }
+                break;
             }
-            break;
-        }
-        case 402:
-            Groupe(e);
-            break;
-        case 406:
-            Nom(e);
-            break;
-        default:
-            break;
+            case 402:
+                Groupe(e);
+                break;
+            case 406:
+                Nom(e);
+                break;
+            default:
+                break;
         }
     }
 
@@ -346,9 +341,8 @@ Analyse_IGES Analyse_Structure_IGES(std::string_view octets)
         if (ligne.empty() || ligne.back() != '\r') {
             v.Probleme(ici + ": line does not end with CR LF");
         }
-        const auto texte = ligne.substr(0, ligne.empty() || ligne.back() != '\r'
-                                               ? ligne.size()
-                                               : ligne.size() - 1);
+        const auto texte = ligne.substr(
+            0, ligne.empty() || ligne.back() != '\r' ? ligne.size() : ligne.size() - 1);
         if (texte.size() != 80) {
             v.Probleme(ici + ": " + std::to_string(texte.size()) + " columns instead of 80");
             if (texte.size() < 80) {
@@ -369,12 +363,10 @@ Analyse_IGES Analyse_Structure_IGES(std::string_view octets)
         auto& liste = sections[lettre];
         std::int32_t sequence = 0;
         const auto champ = texte.substr(73, 7);
-        if (!std::all_of(champ.begin(), champ.end(), Chiffre) ||
-            !Entier_Champ(champ, sequence) ||
+        if (!std::all_of(champ.begin(), champ.end(), Chiffre) || !Entier_Champ(champ, sequence) ||
             sequence != static_cast<std::int32_t>(liste.size() + 1)) {
             v.Probleme(ici + ": sequence number '" + std::string(champ) + "' instead of " +
-                       std::to_string(liste.size() + 1) + " in section " +
-                       std::string(1, lettre));
+                       std::to_string(liste.size() + 1) + " in section " + std::string(1, lettre));
         }
         liste.push_back({std::string(texte.substr(0, 80)), numero});
     }

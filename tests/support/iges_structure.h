@@ -12,7 +12,7 @@ namespace brenvale::test {
 
 // One entity as the file holds it: its two Directory Entry records and its Parameter Data.
 struct Entite_IGES {
-    std::int32_t DE = 0;          // sequence number of its first D record
+    std::int32_t DE = 0;  // sequence number of its first D record
     std::int32_t Type = 0;
     std::int32_t Pointeur_P = 0;  // first P record
     std::int32_t Niveau = 0;
@@ -21,9 +21,9 @@ struct Entite_IGES {
     std::int32_t Subordonne = 0;  // subordinate switch digit
     std::string Etat;             // the whole status field, e.g. "01000001"
     std::int32_t Couleur = 0;
-    std::int32_t Nb_Lignes = 0;   // parameter line count
+    std::int32_t Nb_Lignes = 0;  // parameter line count
     std::int32_t Forme = 0;
-    std::string Etiquette;        // columns 57-64 of the second record, e.g. "CIRCLE  "
+    std::string Etiquette;  // columns 57-64 of the second record, e.g. "CIRCLE  "
     // The parameter string as a reader sees it: columns 1-64 of the entity's P records joined,
     // blanks outside Hollerith texts dropped, up to and including ";". Equal to the string the
     // entity writer built, unless a record cut fell inside a text.
@@ -34,10 +34,10 @@ struct Entite_IGES {
 };
 
 struct Vue_IGES {
-    std::vector<std::string> S;  // columns 1-72 of the Start records
-    std::vector<std::string> G;  // the Global records, 80 columns
+    std::vector<std::string> S;        // columns 1-72 of the Start records
+    std::vector<std::string> G;        // the Global records, 80 columns
     std::vector<Entite_IGES> Entites;  // in Directory Entry order
-    std::string T;               // the Terminate record, 80 columns
+    std::string T;                     // the Terminate record, 80 columns
     std::int32_t Nb_D = 0;
     std::int32_t Nb_P = 0;
 

@@ -1,5 +1,6 @@
-// arbre-xde [--visibles] FICHIER.igs: prints the shape tree that Open CASCADE's XDE reader builds from an
-// IGES file (names, assemblies, faces and their colours), as CAD programs built on it see it.
+// arbre-xde [--visibles] FICHIER.igs: prints the shape tree that Open CASCADE's XDE reader builds
+// from an IGES file (names, assemblies, faces and their colours), as CAD programs built on it see
+// it.
 #include <iostream>
 #include <string_view>
 

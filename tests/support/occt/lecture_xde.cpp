@@ -155,7 +155,6 @@ private:
     // The coloured sub-shapes of the shape being measured.
     mutable std::vector<Sous_Forme_Coloree> colorees_;
 
-
     Handle(XCAFDoc_ShapeTool) formes_;
     Handle(XCAFDoc_ColorTool) couleurs_;
 };
@@ -215,10 +214,7 @@ Document_XDE Lecture_XDE(const std::filesystem::path& fichier, bool visibles_seu
     return resultat;
 }
 
-Couleur_RVB Couleur_IGES(int numero)
-{
-    return Vers_RVB(IGESCAFControl::DecodeColor(numero));
-}
+Couleur_RVB Couleur_IGES(int numero) { return Vers_RVB(IGESCAFControl::DecodeColor(numero)); }
 
 std::string Texte_Arbre(const Document_XDE& document)
 {

@@ -19,13 +19,13 @@ struct Couleur_RVB {
 // One label of the XDE shape tree. A component of an assembly is shown by the shape it refers
 // to, under the component's own name.
 struct Noeud_XDE {
-    std::string Nom;             // the label's name ("" when it has none)
-    std::string Nom_Reference;   // for a component: the name of the shape it refers to
+    std::string Nom;            // the label's name ("" when it has none)
+    std::string Nom_Reference;  // for a component: the name of the shape it refers to
     bool Assemblage = false;
-    bool Compose = false;        // its shape is a compound
+    bool Compose = false;  // its shape is a compound
     int Nb_Faces = 0;
     std::vector<Couleur_RVB> Couleurs_Faces;  // one per face, sorted; faces without colour omitted
-    std::vector<Noeud_XDE> Enfants;          // the components of an assembly
+    std::vector<Noeud_XDE> Enfants;           // the components of an assembly
     // The named sub-shape labels of a shape that is not an assembly (a reader may hang names
     // and colours of the file's groups there), compounds only.
     std::vector<Noeud_XDE> Sous_Formes;
