@@ -90,7 +90,8 @@ for n in "${tailles[@]}"; do
     fi
     chronometre "$plancher" "$records" "$travail/plancher.out"
     pl=$duree
-    chronometre cp "$travail/reference.igs" "$travail/cp.out"
+    # cp's copy is synced too, as the converter's output and the floor's file are.
+    chronometre sh -c 'cp -- "$1" "$2" && sync -- "$2"' cp "$travail/reference.igs" "$travail/cp.out"
     copie=$duree
     t_conv+=("$conv") t_plancher+=("$pl") t_cp+=("$copie")
     r_plancher+=("$(awk -v a="$conv" -v b="$pl" 'BEGIN { print a / b }')")

@@ -1,12 +1,15 @@
 // plancher NB_ENREGISTREMENTS SORTIE: the least work any converter must do for an output of that
 // many records: format each 80-column record with eight reals by std::to_chars into one buffer,
-// and write the buffer with one call. The measuring script compares the conversion against it.
+// write the buffer with one call and sync it to the disk, as the converter syncs its output before
+// it replaces the earlier file. The measuring script compares the conversion against it.
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -46,7 +49,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::size_t taille = static_cast<std::size_t>(p - tampon.data());
-    if (std::fwrite(tampon.data(), 1, taille, f) != taille || std::fclose(f) != 0) {
+    if (std::fwrite(tampon.data(), 1, taille, f) != taille || std::fflush(f) != 0 ||
+        ::fsync(fileno(f)) != 0 || std::fclose(f) != 0) {
         std::perror(argv[2]);
         return 2;
     }
