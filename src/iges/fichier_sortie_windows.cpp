@@ -341,6 +341,46 @@ void Fichier_Sortie::Vide()
     tampon_.clear();
 }
 
+void Fichier_Sortie::Ecrit_A(std::int64_t position, std::string_view a, std::string_view b)
+{
+    if (fichier_ == nullptr || position < 0) {
+        Echec("impossible d'écrire dans le " + description_, ERROR_INVALID_PARAMETER);
+    }
+    // A write at a given offset (OVERLAPPED on a handle opened for plain writes) moves the file
+    // pointer; it is put back where it was, so that Vide still appends where it left off.
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER ici{};
+    if (!SetFilePointerEx(fichier_, zero, &ici, FILE_CURRENT)) {
+        Echec("impossible d'écrire dans le " + description_, GetLastError());
+    }
+    auto a_ecrire = static_cast<unsigned long long>(position);
+    DWORD erreur = 0;
+    for (std::string_view texte : {a, b}) {
+        while (!texte.empty() && erreur == 0) {
+            const DWORD part = static_cast<DWORD>(std::min<std::size_t>(texte.size(), 1U << 30));
+            OVERLAPPED ou{};
+            ou.Offset = static_cast<DWORD>(a_ecrire & 0xffffffffULL);
+            ou.OffsetHigh = static_cast<DWORD>(a_ecrire >> 32);
+            DWORD n = 0;
+            if (!WriteFile(fichier_, texte.data(), part, &n, &ou)) {
+                erreur = GetLastError();
+            } else if (n == 0) {
+                erreur = ERROR_WRITE_FAULT;
+            } else {
+                texte.remove_prefix(n);
+                a_ecrire += n;
+            }
+        }
+    }
+    const BOOL remis = SetFilePointerEx(fichier_, ici, nullptr, FILE_BEGIN);
+    if (erreur == 0 && !remis) {
+        erreur = GetLastError();
+    }
+    if (erreur != 0) {
+        Echec("impossible d'écrire dans le " + description_, erreur);
+    }
+}
+
 std::size_t Fichier_Sortie::Lit(char* octets, std::size_t taille, unsigned long long position) const
 {
     OVERLAPPED ou{};

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brenvale {
 
@@ -70,6 +72,10 @@ public:
     void Vide_Si_Plein();
     // Writes out the whole buffer. Throws Erreur_Sortie_IGES.
     void Vide();
+    // Writes `a` then `b` at `position` of the file, wherever the buffer stands (a file written
+    // this way leaves its buffer empty). The file's own position, where Vide goes on writing, does
+    // not move. Throws Erreur_Sortie_IGES.
+    void Ecrit_A(std::int64_t position, std::string_view a, std::string_view b = {});
     // Appends the whole content of another temporary file. Throws Erreur_Sortie_IGES.
     void Ajoute_Fichier(const Fichier_Sortie& source);
     // The whole content written so far (after Vide). Throws Erreur_Sortie_IGES.
