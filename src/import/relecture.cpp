@@ -1,12 +1,18 @@
 #include "import/relecture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "base/chemins.h"
 #include "import/constats_lecture.h"
@@ -187,16 +193,17 @@ Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messager
     return repere;
 }
 
-bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
-                          std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
-                          Messagerie& messages, Bilan_Relecture& bilan)
+namespace {
+
+// One feature's record, before it takes its place in the library.
+using Record_Lu =
+    std::variant<std::monostate, Feature_Circulaire, Feature_Rectangle, Feature_Oblong>;
+
+// Reads section `section` into `record`. A feature whose values cannot be read, or are out of
+// range, is left out with a log line naming it, and gives false.
+bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu& record,
+                 Messagerie& messages, Bilan_Relecture& bilan)
 {
-    // Every array holds at most the running count, so this one check keeps them all in 16 bits.
-    if (compteur == std::numeric_limits<std::int16_t>::max()) {
-        messages.Ajoute_Log("Feature " + section + " ignorée : bibliothèque pleine");
-        ++bilan.Features_Ignorees;
-        return false;
-    }
     const auto nombre = [&](std::string_view cle) {
         return Lit_Nombre(profil.Valeur(section, cle));
     };
@@ -274,7 +281,7 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         f.Rayon_Lamage = rayon_lamage;
         f.Diametre_Lamage = diametre_lamage;
         f.Prof_Lamage = prof_lamage;
-        Ajoute_Record(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, std::move(f));
+        record = std::move(f);
     } else if (2.0 * rayon < largeur) {
         Feature_Rectangle f;
         remplit(f);
@@ -282,15 +289,196 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
         f.Largeur = largeur;
         f.Hauteur = hauteur;
         f.Rayon = rayon;
-        Ajoute_Record(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, std::move(f));
+        record = std::move(f);
     } else {
         Feature_Oblong f;
         remplit(f);
         f.Longueur = longueur;
         f.Largeur = largeur;
         f.Hauteur = hauteur;
-        Ajoute_Record(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, std::move(f));
+        record = std::move(f);
     }
+    return true;
+}
+
+// Appends the record read to the array of its kind.
+void Range(Record_Lu&& record, Bibliotheque_Feature& bibliotheque)
+{
+    if (auto* f = std::get_if<Feature_Circulaire>(&record)) {
+        Ajoute_Record(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, std::move(*f));
+    } else if (auto* r = std::get_if<Feature_Rectangle>(&record)) {
+        Ajoute_Record(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, std::move(*r));
+    } else if (auto* o = std::get_if<Feature_Oblong>(&record)) {
+        Ajoute_Record(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, std::move(*o));
+    }
+}
+
+// Keeps the messages of a section read on another thread, to be passed on in their order later.
+class Messagerie_Differee final : public Messagerie {
+public:
+    void Ajoute_Log(std::string_view texte) override { Retient(Genre::Log, texte); }
+    void Message_Log(std::string_view texte) override { Retient(Genre::Message_Log, texte); }
+    void Boite_Message(std::string_view texte) override { Retient(Genre::Boite, texte); }
+    void Ajoute_Erreur(std::string_view texte) override { Retient(Genre::Erreur, texte); }
+
+    void Transmet(Messagerie& messages) const
+    {
+        for (const auto& [genre, texte] : retenus_) {
+            switch (genre) {
+                case Genre::Log:
+                    messages.Ajoute_Log(texte);
+                    break;
+                case Genre::Message_Log:
+                    messages.Message_Log(texte);
+                    break;
+                case Genre::Boite:
+                    messages.Boite_Message(texte);
+                    break;
+                case Genre::Erreur:
+                    messages.Ajoute_Erreur(texte);
+                    break;
+            }
+        }
+    }
+
+private:
+    enum class Genre : std::uint8_t { Log, Message_Log, Boite, Erreur };
+    void Retient(Genre genre, std::string_view texte) { retenus_.emplace_back(genre, texte); }
+
+    std::vector<std::pair<Genre, std::string>> retenus_;
+};
+
+// The second half of a large file, read on a worker thread: its records in arrays of their own,
+// and for each section what is needed to put it in its place once the first half is read.
+struct Moitie_Lue {
+    struct Section {
+        int rang = 0;            // row of Familles; 0 for a family the reader does not handle
+        std::size_t genre = 0;   // the record's kind (Record_Lu's index); 0 when left out
+        std::size_t indice = 0;  // its place in the array of its kind
+        std::string type;        // TYPE_FEATURE, for the log line of a family not handled
+        Messagerie_Differee messages;
+        Bilan_Relecture bilan;
+    };
+    std::vector<Section> sections;
+    std::vector<Feature_Circulaire> circulaires;
+    std::vector<Feature_Rectangle> rectangles;
+    std::vector<Feature_Oblong> oblongs;
+};
+
+// Below this many sections the reading stays on one thread: a thread costs more than it saves.
+constexpr int Sections_Par_Fil = 1024;
+
+// Reads sections FEAT(debut + 1) to FEATfin into `moitie`.
+void Lit_Moitie(const Profil_Ini& profil, int debut, int fin, Moitie_Lue& moitie)
+{
+    const auto nombre = static_cast<std::size_t>(fin - debut);
+    moitie.sections.resize(nombre);
+    // Reserved, never grown: only the pages that records fill are ever touched.
+    moitie.circulaires.reserve(nombre);
+    moitie.rectangles.reserve(nombre);
+    moitie.oblongs.reserve(nombre);
+    for (std::size_t i = 0; i < nombre; ++i) {
+        Moitie_Lue::Section& lue = moitie.sections[i];
+        const std::string section = "FEAT" + std::to_string(debut + 1 + static_cast<int>(i));
+        const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
+        lue.rang = Rang_Famille(type);
+        if (lue.rang == 0) {
+            lue.type = type;
+            continue;
+        }
+        Record_Lu record;
+        if (!Lit_Feature(profil, section, record, lue.messages, lue.bilan)) {
+            continue;
+        }
+        lue.genre = record.index();
+        if (auto* f = std::get_if<Feature_Circulaire>(&record)) {
+            lue.indice = moitie.circulaires.size();
+            moitie.circulaires.push_back(std::move(*f));
+        } else if (auto* r = std::get_if<Feature_Rectangle>(&record)) {
+            lue.indice = moitie.rectangles.size();
+            moitie.rectangles.push_back(std::move(*r));
+        } else if (auto* o = std::get_if<Feature_Oblong>(&record)) {
+            lue.indice = moitie.oblongs.size();
+            moitie.oblongs.push_back(std::move(*o));
+        }
+    }
+}
+
+// Moves the record of a section of `moitie` to the end of the library's array of its kind.
+void Range_Moitie(Moitie_Lue& moitie, const Moitie_Lue::Section& lue,
+                  Bibliotheque_Feature& bibliotheque)
+{
+    switch (lue.genre) {
+        case 1:
+            Ajoute_Record(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires,
+                          std::move(moitie.circulaires[lue.indice]));
+            break;
+        case 2:
+            Ajoute_Record(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles,
+                          std::move(moitie.rectangles[lue.indice]));
+            break;
+        case 3:
+            Ajoute_Record(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs,
+                          std::move(moitie.oblongs[lue.indice]));
+            break;
+        default:
+            break;
+    }
+}
+
+// A worker thread joined however the scope is left.
+class Fil_Joint {
+public:
+    Fil_Joint() = default;
+    Fil_Joint(const Fil_Joint&) = delete;
+    Fil_Joint& operator=(const Fil_Joint&) = delete;
+    ~Fil_Joint() { Joint(); }
+
+    std::thread fil;
+    void Joint()
+    {
+        if (fil.joinable()) {
+            fil.join();
+        }
+    }
+};
+
+// The bilan of one section added to the whole reading's.
+void Ajoute_Bilan(Bilan_Relecture& total, const Bilan_Relecture& section)
+{
+    total.Points_Illisibles += section.Points_Illisibles;
+    total.Features_Ignorees += section.Features_Ignorees;
+    total.Types_Non_Traites += section.Types_Non_Traites;
+    total.Reperes_Redresses += section.Reperes_Redresses;
+}
+
+// The log line of a feature left out because the library holds as many as it can.
+bool Bibliotheque_Pleine(std::int16_t compteur, const std::string& section, Messagerie& messages,
+                         Bilan_Relecture& bilan)
+{
+    // Every array holds at most the running count, so this one check keeps them all in 16 bits.
+    if (compteur != std::numeric_limits<std::int16_t>::max()) {
+        return false;
+    }
+    messages.Ajoute_Log("Feature " + section + " ignorée : bibliothèque pleine");
+    ++bilan.Features_Ignorees;
+    return true;
+}
+
+}  // namespace
+
+bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
+                          std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
+                          Messagerie& messages, Bilan_Relecture& bilan)
+{
+    if (Bibliotheque_Pleine(compteur, section, messages, bilan)) {
+        return false;
+    }
+    Record_Lu record;
+    if (!Lit_Feature(profil, section, record, messages, bilan)) {
+        return false;
+    }
+    Range(std::move(record), bibliotheque);
     compteur = static_cast<std::int16_t>(compteur + 1);
     bibliotheque.Nb_Lus = compteur;
     return true;
@@ -329,8 +517,38 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
         nombre_sections = 0;
     }
 
+    // Reserved for every section at once, so that the arrays never move while they fill; only
+    // the pages that records fill are touched.
+    const auto sections = static_cast<std::size_t>(std::max<int>(nombre_sections, 0));
+    nouvelle.Circulaires.reserve(sections + 1);
+    nouvelle.Rectangles.reserve(sections + 1);
+    nouvelle.Oblongs.reserve(sections + 1);
+
+    // A large file's second half is read on a worker thread while this one reads the first;
+    // its messages, counts and records then follow those of the first half, as if the whole
+    // file had been read in order.
+    int milieu = nombre_sections;
+    Moitie_Lue seconde;
+    std::exception_ptr echec_ouvrier;
+    Fil_Joint ouvrier;
+    if (nombre_sections >= Sections_Par_Fil) {
+        const int debut = nombre_sections / 2;
+        try {
+            ouvrier.fil = std::thread([&, debut]() noexcept {
+                try {
+                    Lit_Moitie(profil, debut, nombre_sections, seconde);
+                } catch (...) {
+                    echec_ouvrier = std::current_exception();
+                }
+            });
+            milieu = debut;
+        } catch (const std::system_error&) {
+            // no thread to be had: the whole file on this one
+        }
+    }
+
     std::int16_t compteur = 0;
-    for (int n = 1; n <= nombre_sections; ++n) {
+    for (int n = 1; n <= milieu; ++n) {
         const std::string section = "FEAT" + std::to_string(n);
         const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
         const int rang = Rang_Famille(type);
@@ -345,6 +563,33 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
             ++familles.Familles[static_cast<std::size_t>(rang)].Nombre;
             ++familles.Total;
         }
+    }
+
+    ouvrier.Joint();
+    if (echec_ouvrier) {
+        std::rethrow_exception(echec_ouvrier);  // running out of memory, reported as such
+    }
+    for (std::size_t i = 0; i < seconde.sections.size(); ++i) {
+        const Moitie_Lue::Section& lue = seconde.sections[i];
+        if (lue.rang == 0) {
+            messages.Message_Log("Type de feature non traité" + lue.type);
+            ++bilan.Types_Non_Traites;
+            continue;
+        }
+        const std::string section = "FEAT" + std::to_string(milieu + 1 + static_cast<int>(i));
+        if (Bibliotheque_Pleine(compteur, section, messages, bilan)) {
+            continue;  // not read, as far as anyone can tell: its own messages are dropped
+        }
+        lue.messages.Transmet(messages);
+        Ajoute_Bilan(bilan, lue.bilan);
+        if (lue.genre == 0) {
+            continue;
+        }
+        Range_Moitie(seconde, lue, nouvelle);
+        compteur = static_cast<std::int16_t>(compteur + 1);
+        nouvelle.Nb_Lus = compteur;
+        ++familles.Familles[static_cast<std::size_t>(lue.rang)].Nombre;
+        ++familles.Total;
     }
 
     bibliotheque = std::move(nouvelle);

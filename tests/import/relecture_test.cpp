@@ -915,5 +915,88 @@ TEST(Lit_Point, cas)
     }
 }
 
+// A large file is read on two threads; what comes out must be what a reading of its sections one
+// after the other gives: the same messages in the same order, the same records in the same
+// places, the same counts. Problems are spread over both halves.
+TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
+{
+    constexpr int nombre = 3001;
+    std::string sections;
+    for (int n = 1; n <= nombre; ++n) {
+        const std::string nom = "NOM=N" + std::to_string(n) + "\r\n";
+        if (n % 11 == 0) {
+            sections += Section(n, "TYPE9", nom + "DIAMETRE=4\r\n");
+        } else if (n % 13 == 0) {
+            sections += Section(n, "TYPE2", nom + "DIAMETRE=1e999\r\n");
+        } else if (n % 7 == 0) {
+            sections += Section(n, "TYPE1", nom + "DIAMETRE=4\r\n3D_ORI=abc\r\n");
+        } else if (n % 17 == 0) {
+            sections += Section(n, "TYPE3",
+                                nom +
+                                    "LONGUEUR=30\r\nLARGEUR=10\r\nRAYON=2\r\n"
+                                    "3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n");
+        } else if (n % 3 == 0) {
+            sections += Section(n, "TYPE2", nom + "LONGUEUR=30\r\nLARGEUR=10\r\nRAYON=5\r\n");
+        } else if (n % 3 == 1) {
+            sections += Section(n, "TYPE1", nom + "LONGUEUR=30\r\nLARGEUR=10\r\nRAYON=2\r\n");
+        } else {
+            sections += Section(n, "TYPE3", nom + "DIAMETRE=" + std::to_string(n) + "\r\n");
+        }
+    }
+    const Profil_Ini profil(Fichier_Feature(std::to_string(nombre), sections));
+
+    Bibliotheque_Feature lue;
+    Table_Familles table;
+    Defaut_Familles(table);
+    Messagerie_Enregistreuse messages;
+    Bilan_Relecture bilan;
+    Relecture_Profil(profil, "grand.feat", lue, table, messages, bilan);
+
+    // The same sections, one after the other.
+    Bibliotheque_Feature attendue;
+    attendue.Circulaires.resize(1);
+    attendue.Oblongs.resize(1);
+    attendue.Rectangles.resize(1);
+    Messagerie_Enregistreuse messages_attendus;
+    Bilan_Relecture bilan_attendu;
+    std::int16_t compteur = 0;
+    for (int n = 1; n <= nombre; ++n) {
+        const std::string section = "FEAT" + std::to_string(n);
+        if (n % 11 == 0) {
+            messages_attendus.Message_Log("Type de feature non traitéTYPE9");
+            ++bilan_attendu.Types_Non_Traites;
+            continue;
+        }
+        Relecture_Un_Feature(profil, section, compteur, attendue, messages_attendus, bilan_attendu);
+    }
+
+    EXPECT_EQ(messages.tout, messages_attendus.tout);
+    EXPECT_EQ(bilan.Points_Illisibles, bilan_attendu.Points_Illisibles);
+    EXPECT_EQ(bilan.Features_Ignorees, bilan_attendu.Features_Ignorees);
+    EXPECT_EQ(bilan.Types_Non_Traites, bilan_attendu.Types_Non_Traites);
+    EXPECT_EQ(bilan.Reperes_Redresses, bilan_attendu.Reperes_Redresses);
+    EXPECT_GT(bilan.Points_Illisibles, 100);
+    EXPECT_GT(bilan.Reperes_Redresses, 100);
+    EXPECT_EQ(lue.Nb_Lus, attendue.Nb_Lus);
+    EXPECT_EQ(table.Total, attendue.Nb_Lus);
+    EXPECT_EQ(lue.Nb_Circulaires, attendue.Nb_Circulaires);
+    EXPECT_EQ(lue.Nb_Rectangles, attendue.Nb_Rectangles);
+    EXPECT_EQ(lue.Nb_Oblongs, attendue.Nb_Oblongs);
+    const auto memes = [](const auto& obtenus, const auto& attendus) {
+        ASSERT_EQ(obtenus.size(), attendus.size());
+        for (std::size_t i = 1; i < obtenus.size(); ++i) {
+            SCOPED_TRACE(attendus[i].Libelle);
+            EXPECT_EQ(obtenus[i].Libelle, attendus[i].Libelle);
+            EXPECT_EQ(obtenus[i].Nom, attendus[i].Nom);
+            EXPECT_EQ(obtenus[i].Constats_Lecture, attendus[i].Constats_Lecture);
+            EXPECT_EQ(obtenus[i].Origine, attendus[i].Origine);
+            EXPECT_EQ(obtenus[i].Axe_Y, attendus[i].Axe_Y);
+            EXPECT_EQ(obtenus[i].Hauteur, attendus[i].Hauteur);
+        }
+    };
+    memes(lue.Circulaires, attendue.Circulaires);
+    memes(lue.Rectangles, attendue.Rectangles);
+    memes(lue.Oblongs, attendue.Oblongs);
+}
 }  // namespace
 }  // namespace brenvale
