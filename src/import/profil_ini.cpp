@@ -122,24 +122,41 @@ void Profil_Ini::Ajoute(std::uint32_t section, const std::string& cle, Etendue v
     valeurs_.try_emplace(Clef_Valeur(section, place->second), valeur);
 }
 
-std::string_view Profil_Ini::Valeur(std::string_view section, std::string_view cle) const
+Profil_Ini::Section_Trouvee Profil_Ini::Trouve_Section(std::string_view section) const
 {
+    Section_Trouvee trouvee;
     std::string tampon;
     Minuscules(section, tampon);
-    const auto trouvee = sections_.find(tampon);
-    if (trouvee == sections_.end()) {
+    const auto place = sections_.find(tampon);
+    if (place != sections_.end()) {
+        trouvee.profil_ = this;
+        trouvee.numero_ = place->second;
+    }
+    return trouvee;
+}
+
+std::string_view Profil_Ini::Section_Trouvee::Valeur(std::string_view cle) const
+{
+    if (profil_ == nullptr) {
         return {};
     }
+    std::string tampon;
     Minuscules(cle, tampon);
-    const auto cle_trouvee = cles_.find(tampon);
-    if (cle_trouvee == cles_.end()) {
+    const auto cle_trouvee = profil_->cles_.find(tampon);
+    if (cle_trouvee == profil_->cles_.end()) {
         return {};
     }
-    const auto valeur = valeurs_.find(Clef_Valeur(trouvee->second, cle_trouvee->second));
-    if (valeur == valeurs_.end()) {
+    const auto valeur = profil_->valeurs_.find(Clef_Valeur(numero_, cle_trouvee->second));
+    if (valeur == profil_->valeurs_.end()) {
         return {};
     }
-    return std::string_view(octets_.data() + valeur->second.debut, valeur->second.longueur);
+    return std::string_view(profil_->octets_.data() + valeur->second.debut,
+                            valeur->second.longueur);
+}
+
+std::string_view Profil_Ini::Valeur(std::string_view section, std::string_view cle) const
+{
+    return Trouve_Section(section).Valeur(cle);
 }
 
 std::string Lit_Valeur_Ini(const Profil_Ini& profil, std::string_view section, std::string_view cle)

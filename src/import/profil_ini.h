@@ -40,6 +40,19 @@ public:
     // into this object and lives as long as it.
     std::string_view Valeur(std::string_view section, std::string_view cle) const;
 
+    // A section found once and then asked for several keys: the same answers as Valeur, without
+    // looking the section up for each key. Lives no longer than the index it came from.
+    class Section_Trouvee {
+    public:
+        std::string_view Valeur(std::string_view cle) const;
+
+    private:
+        friend class Profil_Ini;
+        const Profil_Ini* profil_ = nullptr;  // none when the section is missing
+        std::uint32_t numero_ = 0;
+    };
+    Section_Trouvee Trouve_Section(std::string_view section) const;
+
     // How many distinct sections the text holds.
     std::size_t Nombre_Sections() const { return sections_.size(); }
 

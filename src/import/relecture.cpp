@@ -73,7 +73,7 @@ void Signale_Ignore(Messagerie& messages, const std::string& section, Bilan_Rele
 // Appends `record` after the existing ones, keeping element 0 blank and the count equal to the
 // last index. The caller has made sure the count has room.
 template <typename Record>
-void Ajoute_Record(std::vector<Record>& tableau, std::int16_t& nombre, Record record)
+void Ajoute_Record(std::vector<Record>& tableau, std::int16_t& nombre, Record&& record)
 {
     if (tableau.empty()) {
         tableau.emplace_back();
@@ -137,11 +137,11 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu)
 
 // The point of key `cle` in `section`. The message box keeps its fixed text, which names neither;
 // the log line after it does, so that the log keeps a trace once the box is closed.
-Point3D Lit_Point_De(const Profil_Ini& profil, std::string_view section, std::string_view cle,
-                     Messagerie& messages, Bilan_Relecture& bilan)
+Point3D Lit_Point_De(const Profil_Ini::Section_Trouvee& trouvee, std::string_view section,
+                     std::string_view cle, Messagerie& messages, Bilan_Relecture& bilan)
 {
     bool lu = true;
-    const Point3D point = Lit_Point(profil.Valeur(section, cle), messages, lu);
+    const Point3D point = Lit_Point(trouvee.Valeur(cle), messages, lu);
     if (!lu) {
         ++bilan.Points_Illisibles;
         std::string ligne = "Feature ";
@@ -171,11 +171,17 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages)
 Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages,
                     Bilan_Relecture& bilan)
 {
+    return Lit_Repere(profil.Trouve_Section(section), section, messages, bilan);
+}
+
+Repere3D Lit_Repere(const Profil_Ini::Section_Trouvee& trouvee, std::string_view section,
+                    Messagerie& messages, Bilan_Relecture& bilan)
+{
     Repere3D repere;
-    repere.Origine = Lit_Point_De(profil, section, "3D_ORI", messages, bilan);
-    const Point3D normale = Lit_Point_De(profil, section, "3D_NOR", messages, bilan);
+    repere.Origine = Lit_Point_De(trouvee, section, "3D_ORI", messages, bilan);
+    const Point3D normale = Lit_Point_De(trouvee, section, "3D_NOR", messages, bilan);
     repere.Axe_Z = Ajoute_Multiple({}, normale, -1.0);
-    Point3D direction = Lit_Point_De(profil, section, "3D_DIR", messages, bilan);
+    Point3D direction = Lit_Point_De(trouvee, section, "3D_DIR", messages, bilan);
     // Hand-typed tilted frames (two-decimal vectors) are perpendicular only roughly; left as
     // they are, the outline's arcs leave its plane and readers build walls far too large.
     const Point3D n = Normalise(normale);
@@ -204,9 +210,8 @@ using Record_Lu =
 bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu& record,
                  Messagerie& messages, Bilan_Relecture& bilan)
 {
-    const auto nombre = [&](std::string_view cle) {
-        return Lit_Nombre(profil.Valeur(section, cle));
-    };
+    const Profil_Ini::Section_Trouvee trouvee = profil.Trouve_Section(section);
+    const auto nombre = [&](std::string_view cle) { return Lit_Nombre(trouvee.Valeur(cle)); };
     double diametre = 0.0;
     double diametre_2 = 0.0;
     double longueur = 0.0;
@@ -249,7 +254,7 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
 
     // The findings of the frame stay with the feature, for the check before CAM.
     Messagerie_Constats constats(messages, section);
-    Repere3D repere = Lit_Repere(profil, section, constats, bilan);
+    Repere3D repere = Lit_Repere(trouvee, section, constats, bilan);
     repere.Axe_X = Normalise(repere.Axe_X);
     repere.Axe_Y = Normalise(repere.Axe_Y);
     repere.Axe_Z = Normalise(repere.Axe_Z);
@@ -262,8 +267,10 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
     }
 
     const auto remplit = [&](Feature_Commune& commune) {
-        commune.Nom = Lit_Valeur_Ini(profil, section, "NOM");
-        commune.Libelle = section + " (" + Lit_Valeur_Ini(profil, section, "TYPE_FEATURE") + ")";
+        commune.Nom = trouvee.Valeur("NOM");
+        commune.Libelle = section + " (";
+        commune.Libelle.append(trouvee.Valeur("TYPE_FEATURE"));
+        commune.Libelle += ")";
         commune.Origine = repere.Origine;
         commune.Axe_X = repere.Axe_X;
         commune.Axe_Y = repere.Axe_Y;
@@ -271,8 +278,9 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
         commune.Constats_Lecture = constats.Prend();
     };
 
+    // Built in place in `record`: a record is moved once more, into the library, and no more.
     if (diametre > 0.0) {
-        Feature_Circulaire f;
+        auto& f = record.emplace<Feature_Circulaire>();
         remplit(f);
         f.Hauteur = hauteur;
         f.Rayon = diametre / 2.0;
@@ -281,22 +289,19 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
         f.Rayon_Lamage = rayon_lamage;
         f.Diametre_Lamage = diametre_lamage;
         f.Prof_Lamage = prof_lamage;
-        record = std::move(f);
     } else if (2.0 * rayon < largeur) {
-        Feature_Rectangle f;
+        auto& f = record.emplace<Feature_Rectangle>();
         remplit(f);
         f.Longueur = longueur;
         f.Largeur = largeur;
         f.Hauteur = hauteur;
         f.Rayon = rayon;
-        record = std::move(f);
     } else {
-        Feature_Oblong f;
+        auto& f = record.emplace<Feature_Oblong>();
         remplit(f);
         f.Longueur = longueur;
         f.Largeur = largeur;
         f.Hauteur = hauteur;
-        record = std::move(f);
     }
     return true;
 }

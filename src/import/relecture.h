@@ -73,6 +73,9 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
 // section and the key, after its message box.
 Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages,
                     Bilan_Relecture& bilan);
+// The same, for a section already found (`section` is its name, for the messages).
+Repere3D Lit_Repere(const Profil_Ini::Section_Trouvee& trouvee, std::string_view section,
+                    Messagerie& messages, Bilan_Relecture& bilan);
 
 // The point "x;y;z" (parts after the third ignored). With fewer than three parts, or a number
 // beyond the range of a double among the first three, shows a message box naming the text and
