@@ -5,31 +5,9 @@
 #include <filesystem>
 
 #include "base/chemins.h"
+#include "base/raison_windows.h"
 
 namespace brenvale {
-
-namespace {
-
-// The system's text for an error, in the user's language, as UTF-8 without the final period.
-std::string Raison(DWORD erreur)
-{
-    wchar_t* texte = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, erreur, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
-    std::string raison;
-    if (n > 0 && texte != nullptr) {
-        raison = Texte_Chemin(std::filesystem::path(std::wstring(texte, n)));
-        LocalFree(texte);
-    }
-    while (!raison.empty() && (raison.back() == '\n' || raison.back() == '\r' ||
-                               raison.back() == ' ' || raison.back() == '.')) {
-        raison.pop_back();
-    }
-    return raison.empty() ? "erreur Windows " + std::to_string(erreur) : raison;
-}
-
-}  // namespace
 
 // The path is examined by its attributes; only a file on a disk is read, so that a device or a
 // pipe never makes the program wait.
@@ -48,9 +26,9 @@ std::string Cause_Entree(const std::string& chemin)
             return "fichier introuvable";
         }
         if (erreur == ERROR_ACCESS_DENIED) {
-            return "accès refusé (" + Raison(erreur) + ")";
+            return "accès refusé (" + Raison_Windows(erreur) + ")";
         }
-        return "fichier illisible (" + Raison(erreur) + ")";
+        return "fichier illisible (" + Raison_Windows(erreur) + ")";
     }
     if ((attributs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return "c'est un dossier, pas un fichier";
@@ -61,12 +39,12 @@ std::string Cause_Entree(const std::string& chemin)
     if (fichier == INVALID_HANDLE_VALUE) {
         const DWORD erreur = GetLastError();
         if (erreur == ERROR_ACCESS_DENIED) {
-            return "lecture refusée (" + Raison(erreur) + ")";
+            return "lecture refusée (" + Raison_Windows(erreur) + ")";
         }
         if (erreur == ERROR_SHARING_VIOLATION) {
-            return "fichier ouvert par un autre programme (" + Raison(erreur) + ")";
+            return "fichier ouvert par un autre programme (" + Raison_Windows(erreur) + ")";
         }
-        return "fichier illisible (" + Raison(erreur) + ")";
+        return "fichier illisible (" + Raison_Windows(erreur) + ")";
     }
     const DWORD genre = GetFileType(fichier);
     std::string cause = "fichier illisible";
@@ -78,7 +56,7 @@ std::string Cause_Entree(const std::string& chemin)
         char octet = 0;
         DWORD lus = 0;
         if (!ReadFile(fichier, &octet, 1, &lus, nullptr)) {
-            cause = "fichier illisible (" + Raison(GetLastError()) + ")";
+            cause = "fichier illisible (" + Raison_Windows(GetLastError()) + ")";
         }
     }
     CloseHandle(fichier);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "base/chemins.h"
 #include "features/bibliotheque_entites.h"
+#include "iges/compteur_entites.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
 #include "iges/groupes.h"
@@ -100,71 +100,6 @@ constexpr std::int64_t Octets_Enregistrement = 82;
 // How many elements (features) one block of the file holds: enough to keep both cores busy for a
 // while, few enough that the two texts of a block stay a few megabytes.
 constexpr std::size_t Elements_Par_Bloc = 1024;
-
-// An emitter that formats nothing and only numbers the entities, to learn where each feature's
-// Directory Entry records fall before any record is formatted.
-class Compteur_Entites final : public Emetteur_Entites {
-public:
-    std::int32_t Prochain() const { return compteur_; }
-
-    std::int32_t Arc(const Point3D&, const Point3D&, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Composite(std::span<const std::int32_t>, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Plan(const Plan_IGES&, std::int32_t, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Ligne(const Point3D&, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Point(const Point3D&, const Attributs_DE&) override { return Suivante(); }
-    std::int32_t Revolution(std::int32_t, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Cylindre_Tabule(const Point3D&, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Matrice(const Matrice3x3&, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Courbe_Sur_Surface(std::int32_t, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Surface_Limitee(std::int32_t, std::int32_t, std::int32_t,
-                                 const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Note(std::string_view, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-    std::int32_t Couleur(std::int32_t, std::int32_t, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivante();
-    }
-
-private:
-    std::int32_t Suivante()
-    {
-        if (compteur_ > std::numeric_limits<std::int32_t>::max() - 2) {
-            throw Erreur_Sortie_IGES("trop d'entités");
-        }
-        compteur_ += 2;
-        return compteur_ - 2;
-    }
-    std::int32_t compteur_ = 1;
-};
 
 // The first DE number of every element (element 0, the colour definition, has 1) and the groups'
 // counts, for the log lines written once the file is complete.

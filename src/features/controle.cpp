@@ -4,71 +4,11 @@
 #include <exception>
 
 #include "features/features.h"
-#include "iges/emetteur.h"
+#include "iges/compteur_entites.h"
 
 namespace brenvale {
 
 namespace {
-
-// Receives a feature's entities and keeps nothing: running a feature writer into it tells whether
-// the output would fail on that feature, with the output's own cause, without writing anything.
-class Emetteur_Vide final : public Emetteur_Entites {
-public:
-    std::int32_t Arc(const Point3D&, const Point3D&, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Composite(std::span<const std::int32_t>, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Plan(const Plan_IGES&, std::int32_t, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Ligne(const Point3D&, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Point(const Point3D&, const Attributs_DE&) override { return Suivant(); }
-    std::int32_t Revolution(std::int32_t, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Cylindre_Tabule(const Point3D&, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Matrice(const Matrice3x3&, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Courbe_Sur_Surface(std::int32_t, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Surface_Limitee(std::int32_t, std::int32_t, std::int32_t,
-                                 const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Note(std::string_view, const Point3D&, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-    std::int32_t Couleur(std::int32_t, std::int32_t, std::int32_t, const Attributs_DE&) override
-    {
-        return Suivant();
-    }
-
-private:
-    std::int32_t Suivant()
-    {
-        de_ += 2;
-        return de_ - 2;
-    }
-    std::int32_t de_ = 1;
-};
 
 // Above this cosine two axes of a frame are not perpendicular: the reader makes 3D_DIR exactly
 // perpendicular to 3D_NOR unless they are within 1e-6 of parallel.
@@ -95,7 +35,8 @@ public:
     template <class Ecriture, class F>
     void Essaie_Sortie(Ecriture ecriture, const F& f)
     {
-        Emetteur_Vide vide;
+        // Runs the writer without writing: it fails here where the output would.
+        Compteur_Entites vide;
         try {
             ecriture(vide, f, ".");
         } catch (const std::exception& erreur) {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "base/chemins.h"
+#include "base/raison_windows.h"
 #include "iges/enregistrements.h"
 
 namespace brenvale {
@@ -19,28 +20,9 @@ namespace {
 
 constexpr std::size_t Taille_Tampon = std::size_t{1} << 20;
 
-// The system's text for an error, in the user's language, as UTF-8 without the final period.
-std::string Raison(DWORD erreur)
-{
-    wchar_t* texte = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, erreur, 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
-    std::string raison;
-    if (n > 0 && texte != nullptr) {
-        raison = Texte_Chemin(std::filesystem::path(std::wstring(texte, n)));
-        LocalFree(texte);
-    }
-    while (!raison.empty() && (raison.back() == '\n' || raison.back() == '\r' ||
-                               raison.back() == ' ' || raison.back() == '.')) {
-        raison.pop_back();
-    }
-    return raison.empty() ? "erreur Windows " + std::to_string(erreur) : raison;
-}
-
 [[noreturn]] void Echec(const std::string& texte, DWORD erreur)
 {
-    throw Erreur_Sortie_IGES(erreur != 0 ? texte + " : " + Raison(erreur) : texte);
+    throw Erreur_Sortie_IGES(erreur != 0 ? texte + " : " + Raison_Windows(erreur) : texte);
 }
 
 std::string Texte(const std::wstring& chemin)

@@ -353,21 +353,19 @@ private:
     std::vector<std::pair<Genre, std::string>> retenus_;
 };
 
-// The second half of a large file, read on a worker thread: its records in arrays of their own,
+// The second half of a large file, read on a worker thread: its records in an array of its own,
 // and for each section what is needed to put it in its place once the first half is read.
 struct Moitie_Lue {
+    static constexpr std::size_t Aucun = static_cast<std::size_t>(-1);
     struct Section {
-        int rang = 0;            // row of Familles; 0 for a family the reader does not handle
-        std::size_t genre = 0;   // the record's kind (Record_Lu's index); 0 when left out
-        std::size_t indice = 0;  // its place in the array of its kind
-        std::string type;        // TYPE_FEATURE, for the log line of a family not handled
+        int rang = 0;                // row of Familles; 0 for a family the reader does not handle
+        std::size_t record = Aucun;  // its record's place in `records`; none when left out
+        std::string type;            // TYPE_FEATURE, for the log line of a family not handled
         Messagerie_Differee messages;
         Bilan_Relecture bilan;
     };
     std::vector<Section> sections;
-    std::vector<Feature_Circulaire> circulaires;
-    std::vector<Feature_Rectangle> rectangles;
-    std::vector<Feature_Oblong> oblongs;
+    std::vector<Record_Lu> records;
 };
 
 // Below this many sections the reading stays on one thread: a thread costs more than it saves.
@@ -379,9 +377,7 @@ void Lit_Moitie(const Profil_Ini& profil, int debut, int fin, Moitie_Lue& moitie
     const auto nombre = static_cast<std::size_t>(fin - debut);
     moitie.sections.resize(nombre);
     // Reserved, never grown: only the pages that records fill are ever touched.
-    moitie.circulaires.reserve(nombre);
-    moitie.rectangles.reserve(nombre);
-    moitie.oblongs.reserve(nombre);
+    moitie.records.reserve(nombre);
     for (std::size_t i = 0; i < nombre; ++i) {
         Moitie_Lue::Section& lue = moitie.sections[i];
         const std::string section = "FEAT" + std::to_string(debut + 1 + static_cast<int>(i));
@@ -391,43 +387,12 @@ void Lit_Moitie(const Profil_Ini& profil, int debut, int fin, Moitie_Lue& moitie
             lue.type = type;
             continue;
         }
-        Record_Lu record;
-        if (!Lit_Feature(profil, section, record, lue.messages, lue.bilan)) {
-            continue;
+        Record_Lu& record = moitie.records.emplace_back();
+        if (Lit_Feature(profil, section, record, lue.messages, lue.bilan)) {
+            lue.record = moitie.records.size() - 1;
+        } else {
+            moitie.records.pop_back();
         }
-        lue.genre = record.index();
-        if (auto* f = std::get_if<Feature_Circulaire>(&record)) {
-            lue.indice = moitie.circulaires.size();
-            moitie.circulaires.push_back(std::move(*f));
-        } else if (auto* r = std::get_if<Feature_Rectangle>(&record)) {
-            lue.indice = moitie.rectangles.size();
-            moitie.rectangles.push_back(std::move(*r));
-        } else if (auto* o = std::get_if<Feature_Oblong>(&record)) {
-            lue.indice = moitie.oblongs.size();
-            moitie.oblongs.push_back(std::move(*o));
-        }
-    }
-}
-
-// Moves the record of a section of `moitie` to the end of the library's array of its kind.
-void Range_Moitie(Moitie_Lue& moitie, const Moitie_Lue::Section& lue,
-                  Bibliotheque_Feature& bibliotheque)
-{
-    switch (lue.genre) {
-        case 1:
-            Ajoute_Record(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires,
-                          std::move(moitie.circulaires[lue.indice]));
-            break;
-        case 2:
-            Ajoute_Record(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles,
-                          std::move(moitie.rectangles[lue.indice]));
-            break;
-        case 3:
-            Ajoute_Record(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs,
-                          std::move(moitie.oblongs[lue.indice]));
-            break;
-        default:
-            break;
     }
 }
 
@@ -587,10 +552,10 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
         }
         lue.messages.Transmet(messages);
         Ajoute_Bilan(bilan, lue.bilan);
-        if (lue.genre == 0) {
+        if (lue.record == Moitie_Lue::Aucun) {
             continue;
         }
-        Range_Moitie(seconde, lue, nouvelle);
+        Range(std::move(seconde.records[lue.record]), nouvelle);
         compteur = static_cast<std::int16_t>(compteur + 1);
         nouvelle.Nb_Lus = compteur;
         ++familles.Familles[static_cast<std::size_t>(lue.rang)].Nombre;
