@@ -19,6 +19,8 @@ TEST(TexteAffichable, MixesUtf8AndWindows1252)
         {"Type de feature non trait\xC3\xA9TYP\xE9",
          "Type de feature non trait\xC3\xA9TYP\xC3\xA9"},
         {"\x80", "\xE2\x82\xAC"},
+        // En dash then em dash, neighbours in the code page.
+        {"\x96\x97", "\xE2\x80\x93\xE2\x80\x94"},
         // Bytes the code page leaves undefined, a truncated sequence, an overlong form.
         {"\x81", "\xEF\xBF\xBD"},
         {"a\xC3", "a\xC3\x83"},
