@@ -413,37 +413,60 @@ TEST_F(Appels, ProprietaireRefuse)
     }
 }
 
-// Without anonymous files, someone else creates the very name this run picked for its temporary,
-// just before it does: that file is left as it is, and the output goes through another name.
-TEST_F(Appels, SansFichiersAnonymesNomDejaPris)
+// Someone else creates the very name this run picked for its temporary, just before it does:
+// the file being assembled without anonymous files, or the name an anonymous file gets before
+// the rename. That file is left as it is, and the output goes through another name.
+TEST_F(Appels, NomTemporaireDejaPris)
 {
     Lit(50);
     class Nom_Pris final : public Appels_Fautifs {
     public:
+        explicit Nom_Pris(bool anonymes) : anonymes_(anonymes) {}
         std::string plante;
         int Openat(int dossier, const char* nom, int options, mode_t mode) override
         {
-            if ((options & O_TMPFILE) == O_TMPFILE) {
+            if ((options & O_TMPFILE) == O_TMPFILE && !anonymes_) {
                 errno = EOPNOTSUPP;
                 return -1;
             }
-            if ((options & O_CREAT) != 0 && plante.empty()) {
+            if ((options & O_CREAT) != 0) {
+                Plante(dossier, nom);
+            }
+            return Appels_Systeme::Openat(dossier, nom, options, mode);
+        }
+        int Linkat(int ds, const char* source, int d, const char* nom, int options) override
+        {
+            Plante(d, nom);
+            return Appels_Systeme::Linkat(ds, source, d, nom, options);
+        }
+
+    private:
+        void Plante(int dossier, const char* nom)
+        {
+            if (plante.empty()) {
                 plante = nom;
                 const int fd = ::openat(dossier, nom, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
                 EXPECT_EQ(::write(fd, "planté\n", 8), 8);
                 ::close(fd);
             }
-            return Appels_Systeme::Openat(dossier, nom, options, mode);
         }
+        bool anonymes_;
     };
-    test::Ecrit_Fichier(sortie, "ancien\r\n");
-    Nom_Pris nom_pris;
-    const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
-    ASSERT_TRUE(cr.Reussi) << cr.Cause;
-    ASSERT_FALSE(nom_pris.plante.empty());
-    EXPECT_EQ(Lit_Fichier(dossier / "sortie" / nom_pris.plante), "planté\n");
-    EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
-    EXPECT_EQ(Contenu(dossier / "sortie"), (std::vector<std::string>{"p.igs", nom_pris.plante}));
+    for (const bool anonymes : {false, true}) {
+        SCOPED_TRACE(anonymes ? "fichier anonyme" : "sans fichiers anonymes");
+        for (const auto& e : fs::directory_iterator(dossier / "sortie")) {
+            fs::remove(e.path());
+        }
+        test::Ecrit_Fichier(sortie, "ancien\r\n");
+        Nom_Pris nom_pris(anonymes);
+        const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
+        ASSERT_TRUE(cr.Reussi) << cr.Cause;
+        ASSERT_FALSE(nom_pris.plante.empty());
+        EXPECT_EQ(Lit_Fichier(dossier / "sortie" / nom_pris.plante), "planté\n");
+        EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+        EXPECT_EQ(Contenu(dossier / "sortie"),
+                  (std::vector<std::string>{"p.igs", nom_pris.plante}));
+    }
 }
 
 // Without anonymous files, the scratch files of the plain way (groups asked for) lose their name
