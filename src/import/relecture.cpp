@@ -17,6 +17,7 @@
 #include "base/chemins.h"
 #include "import/constats_lecture.h"
 #include "import/nombre_texte.h"
+#include "import/ouvrier_relecture.h"
 
 namespace brenvale {
 
@@ -504,9 +505,10 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
     if (nombre_sections >= Sections_Par_Fil) {
         const int debut = nombre_sections / 2;
         try {
-            ouvrier.fil = std::thread([&, debut]() noexcept {
+            Ouvrier_Relecture& en_place = Ouvrier_En_Place();
+            ouvrier.fil = en_place.Demarre([&, debut]() noexcept {
                 try {
-                    Lit_Moitie(profil, debut, nombre_sections, seconde);
+                    en_place.Lit([&] { Lit_Moitie(profil, debut, nombre_sections, seconde); });
                 } catch (...) {
                     echec_ouvrier = std::current_exception();
                 }

@@ -66,6 +66,44 @@ TEST(ControleConvertisseur, NamesEveryFaultyFeatureLineByLine)
                                std::filesystem::directory_iterator()));
 }
 
+// Small plates, each with one thing the summary and the status must show: a feature with two
+// problems is one feature to look at; a section the library will not hold is a problem even when
+// every feature read is sound.
+TEST(ControleConvertisseur, SummaryAndStatus)
+{
+    const std::string trou_sain =
+        "TYPE_FEATURE=TYPE1\r\nNOM=T\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n3D_ORI=0;0;0\r\n"
+        "3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    struct Cas {
+        const char* nom;
+        std::string sections;  // after [FICHIER]
+        const char* resume;
+    };
+    const Cas cas[] = {
+        {"DeuxProblemesUneFeature",
+         "NbFeatures=1\r\n[FEAT1]\r\nTYPE_FEATURE=TYPE2\r\nNOM=P\r\nLONGUEUR=40\r\n"
+         "LARGEUR=20\r\nRAYON=0.00002\r\nHAUTEUR=0\r\n3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n"
+         "3D_DIR=0;-1;0\r\n",
+         "Contrôle : 1 feature(s) à vérifier sur 1\n"},
+        {"TypeNonTraite",
+         "NbFeatures=2\r\n[FEAT1]\r\n" + trou_sain + "[FEAT2]\r\nTYPE_FEATURE=TYPE9\r\nNOM=X\r\n",
+         "Contrôle : 0 feature(s) à vérifier sur 1, 1 section(s) non lue(s)\n"},
+        {"FeatureIgnoree",
+         "NbFeatures=2\r\n[FEAT1]\r\n" + trou_sain +
+             "[FEAT2]\r\nTYPE_FEATURE=TYPE1\r\nNOM=G\r\nDIAMETRE=1e400\r\nHAUTEUR=20\r\n",
+         "Contrôle : 0 feature(s) à vérifier sur 1, 1 section(s) non lue(s)\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::Dossier_Temporaire dossier;
+        const auto fichier = dossier / "plaque.feat";
+        test::Ecrit_Fichier(fichier, "[FICHIER]\r\n" + c.sections);
+        const Resultat r = Controle(fichier);
+        EXPECT_EQ(4, r.statut) << r.sortie;
+        EXPECT_NE(std::string::npos, r.erreurs.find(c.resume)) << r.erreurs;
+    }
+}
+
 TEST(ControleConvertisseur, TheExamplesCheckClean)
 {
     for (const char* nom : {"bride-percee.feat", "plaque-mixte.feat", "poche-simple.feat"}) {

@@ -122,6 +122,15 @@ const Cas_Controle Cas[] = {
      0,
      0,
      Relu::Echoue},
+    // A right angle is no countersink: the mouth is a counterbore, checked as one.
+    {"LamageAngleDroitSansProfondeur",
+     "TYPE1",
+     "DIAMETRE=10\r\nHAUTEUR=20\r\nDIAMETRE_LAMAGE=18\r\nPROF_LAMAGE=0\r\nANGLE_LAMAGE=90\r\n",
+     {S::Lamage_Sans_Profondeur},
+     122,
+     0,
+     0,
+     Relu::Echoue},
     {"FondLamageNul",
      "TYPE1",
      "DIAMETRE=10\r\nHAUTEUR=20\r\nDIAMETRE_LAMAGE=10.00001\r\nPROF_LAMAGE=5\r\n",
@@ -282,6 +291,24 @@ const Cas_Controle Cas[] = {
      0,
      Pi / 2 * 0.00002,
      Relu::Degenere},
+    // The limits themselves are legal: a radius of 0.00005 is written 0.0001, a depth of 0.01
+    // makes a wall.
+    {"PocheRayonALaLimite",
+     "TYPE2",
+     "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=0.00005\r\nHAUTEUR=12\r\n",
+     {},
+     100,
+     0,
+     Pi / 2 * 0.0001,
+     Relu::Sain},
+    {"PocheProfondeurALaLimite",
+     "TYPE2",
+     "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=0.01\r\n",
+     {},
+     122,
+     0,
+     (2 * (40 + 20) - 8 * 3 + 2 * Pi * 3) * 0.01,
+     Relu::Sain},
     {"PocheProfondeurNulle",
      "TYPE2",
      "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=0\r\n",
@@ -431,6 +458,33 @@ TEST(ControleRelecture, AFrameMadePerpendicularIsNamedWithItsFeature)
     ASSERT_EQ(1u, controles.size());
     ASSERT_EQ(1u, controles[0].Problemes.size());
     EXPECT_EQ("3D_DIR rendu perpendiculaire à 3D_NOR", controles[0].Problemes[0].Texte);
+}
+
+// A pocket whose width is twice its radius, or less: the reader makes a slot of the first and
+// never builds the second, but a library built otherwise is checked the same way.
+TEST(ControleRectangle, LargeurEtDeuxRayons)
+{
+    const Bibliotheque_Feature bibliotheque =
+        Lit({"",
+             "TYPE2",
+             "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=12\r\n",
+             {},
+             0,
+             0,
+             0,
+             Relu::Sain});
+    ASSERT_EQ(1, bibliotheque.Nb_Rectangles);
+    Feature_Rectangle poche = bibliotheque.Rectangles[1];
+    const std::pair<double, Sorte_Probleme> cas[] = {{6, S::Segments_Nuls},
+                                                     {5.5, S::Contour_Croise}};
+    for (const auto& [largeur, sorte] : cas) {
+        SCOPED_TRACE(largeur);
+        poche.Largeur = largeur;
+        const auto problemes = Controle_Rectangle(poche);
+        ASSERT_FALSE(problemes.empty());
+        EXPECT_EQ(sorte, problemes[0].Sorte);
+        EXPECT_THAT(problemes[0].Texte, HasSubstr("LARGEUR"));
+    }
 }
 
 // The check walks the library in output order (holes, slots, pockets) and tells which features

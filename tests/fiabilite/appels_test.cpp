@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "conversion/ecriture_iges.h"
+#include "conversion/format_sortie.h"
 #include "generateur.h"
 #include "iges/fichier_sortie.h"
 #include "import/relecture.h"
@@ -293,6 +296,197 @@ TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
         }
         EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
     }
+}
+
+// Calls that fail as a fault makes them fail, the others forwarded: a seam put in place for the
+// object's lifetime.
+class Appels_Fautifs : public Appels_Systeme {
+public:
+    Appels_Fautifs() { precedents_ = Remplace_Systeme(this); }
+    ~Appels_Fautifs() override { Remplace_Systeme(precedents_); }
+    Appels_Fautifs(const Appels_Fautifs&) = delete;
+    Appels_Fautifs& operator=(const Appels_Fautifs&) = delete;
+
+private:
+    Appels_Systeme* precedents_ = nullptr;
+};
+
+// The bytes written with the real calls, for the faults that must not change them.
+std::string Reference(const fs::path& sortie, const Bibliotheque_Feature& bibliotheque,
+                      const Reglages_Regionaux& reglages, bool groupes)
+{
+    test::Messagerie_Enregistreuse messages;
+    const auto cr =
+        Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages, Options_Ecriture{groupes});
+    EXPECT_TRUE(cr.Reussi) << cr.Cause;
+    std::string octets = Lit_Fichier(sortie);
+    fs::remove(sortie);
+    return octets;
+}
+
+// A signal that interrupts a write (EINTR) before it wrote anything: the write is tried again,
+// in the one pass (pwrite) as through the scratch files (write).
+TEST_F(Appels, EcritureInterrompueReprise)
+{
+    Lit(300);
+    class Interruptions final : public Appels_Fautifs {
+    public:
+        int interrompues = 0;
+        ssize_t Write(int fd, const void* octets, std::size_t taille) override
+        {
+            if (Interrompt()) {
+                return -1;
+            }
+            return Appels_Systeme::Write(fd, octets, taille);
+        }
+        ssize_t Pwrite(int fd, const void* octets, std::size_t taille, off_t position) override
+        {
+            if (Interrompt()) {
+                return -1;
+            }
+            return Appels_Systeme::Pwrite(fd, octets, taille, position);
+        }
+
+    private:
+        bool Interrompt()
+        {
+            interrompre_ = !interrompre_;
+            if (interrompre_) {
+                ++interrompues;
+                errno = EINTR;
+            }
+            return interrompre_;
+        }
+        bool interrompre_ = false;
+    };
+    for (const bool groupes : {false, true}) {
+        SCOPED_TRACE(groupes ? "avec les groupes" : "en un passage");
+        const std::string attendu = Reference(sortie, bibliotheque, reglages, groupes);
+        test::Ecrit_Fichier(sortie, "ancien\r\n");
+        Interruptions interruptions;
+        const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages,
+                                      Options_Ecriture{groupes});
+        ASSERT_TRUE(cr.Reussi) << cr.Cause;
+        EXPECT_GT(interruptions.interrompues, 0);
+        EXPECT_EQ(Lit_Fichier(sortie), attendu);
+        EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+    }
+}
+
+// Giving the new file the earlier file's owner: a user may not give a file away (EPERM), and the
+// new file then stays theirs, whole; any other refusal fails the output and keeps the earlier
+// file.
+TEST_F(Appels, ProprietaireRefuse)
+{
+    Lit(50);
+    const std::string attendu = Reference(sortie, bibliotheque, reglages, false);
+    class Chown_Refuse final : public Appels_Fautifs {
+    public:
+        explicit Chown_Refuse(int erreur) : erreur_(erreur) {}
+        int Fchown(int, uid_t, gid_t) override
+        {
+            errno = erreur_;
+            return -1;
+        }
+
+    private:
+        int erreur_;
+    };
+    for (const int erreur : {EPERM, EIO}) {
+        SCOPED_TRACE(strerror(erreur));
+        test::Ecrit_Fichier(sortie, "ancien\r\n");
+        ::chmod(sortie.c_str(), 0640);
+        Chown_Refuse refus(erreur);
+        const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
+        if (erreur == EPERM) {
+            ASSERT_TRUE(cr.Reussi) << cr.Cause;
+            EXPECT_EQ(Lit_Fichier(sortie), attendu);
+            EXPECT_EQ(fs::status(sortie).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        } else {
+            EXPECT_FALSE(cr.Reussi);
+            EXPECT_NE(cr.Cause.find("son propriétaire : Input/output error"), std::string::npos)
+                << cr.Cause;
+            EXPECT_EQ(Lit_Fichier(sortie), "ancien\r\n");
+        }
+        EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+    }
+}
+
+// Someone else creates the very name this run picked for its temporary, just before it does:
+// the file being assembled without anonymous files, or the name an anonymous file gets before
+// the rename. That file is left as it is, and the output goes through another name.
+TEST_F(Appels, NomTemporaireDejaPris)
+{
+    Lit(50);
+    class Nom_Pris final : public Appels_Fautifs {
+    public:
+        explicit Nom_Pris(bool anonymes) : anonymes_(anonymes) {}
+        std::string plante;
+        int Openat(int dossier, const char* nom, int options, mode_t mode) override
+        {
+            if ((options & O_TMPFILE) == O_TMPFILE && !anonymes_) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            if ((options & O_CREAT) != 0) {
+                Plante(dossier, nom);
+            }
+            return Appels_Systeme::Openat(dossier, nom, options, mode);
+        }
+        int Linkat(int ds, const char* source, int d, const char* nom, int options) override
+        {
+            Plante(d, nom);
+            return Appels_Systeme::Linkat(ds, source, d, nom, options);
+        }
+
+    private:
+        void Plante(int dossier, const char* nom)
+        {
+            if (plante.empty()) {
+                plante = nom;
+                const int fd = ::openat(dossier, nom, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                EXPECT_EQ(::write(fd, "planté\n", 8), 8);
+                ::close(fd);
+            }
+        }
+        bool anonymes_;
+    };
+    for (const bool anonymes : {false, true}) {
+        SCOPED_TRACE(anonymes ? "fichier anonyme" : "sans fichiers anonymes");
+        for (const auto& e : fs::directory_iterator(dossier / "sortie")) {
+            fs::remove(e.path());
+        }
+        test::Ecrit_Fichier(sortie, "ancien\r\n");
+        Nom_Pris nom_pris(anonymes);
+        const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
+        ASSERT_TRUE(cr.Reussi) << cr.Cause;
+        ASSERT_FALSE(nom_pris.plante.empty());
+        EXPECT_EQ(Lit_Fichier(dossier / "sortie" / nom_pris.plante), "planté\n");
+        EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+        EXPECT_EQ(Contenu(dossier / "sortie"),
+                  (std::vector<std::string>{"p.igs", nom_pris.plante}));
+    }
+}
+
+// Without anonymous files, the scratch files of the plain way (groups asked for) lose their name
+// as soon as they are created: nothing of them stays in the folder.
+TEST_F(Appels, SansFichiersAnonymesBrouillonsSansNom)
+{
+    Lit(50);
+    Appels_Enregistres appels(true);
+    const auto cr =
+        Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages, Options_Ecriture{true});
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    const auto& a = appels.appels;
+    for (const char* role : {"P", "D"}) {
+        SCOPED_TRACE(role);
+        const auto cree = std::find(a.begin(), a.end(), std::string("openat nommé ") + role);
+        ASSERT_NE(cree, a.end());
+        ASSERT_NE(cree + 1, a.end());
+        EXPECT_EQ(*(cree + 1), std::string("unlinkat ") + role);
+    }
+    EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
 }
 
 }  // namespace

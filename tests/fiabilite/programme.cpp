@@ -59,6 +59,9 @@ Programme::Programme(const std::vector<std::string>& arguments,
         for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
             std::signal(s, SIG_DFL);
         }
+        if (contraintes.signal_ignore != 0) {
+            std::signal(contraintes.signal_ignore, SIG_IGN);  // stays ignored across exec
+        }
         sigset_t rien;
         sigemptyset(&rien);
         ::sigprocmask(SIG_SETMASK, &rien, nullptr);

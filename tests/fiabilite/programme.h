@@ -16,6 +16,7 @@ struct Contraintes {
     bool personne = false;                       // drop to the user and group 65534 before exec
     rlim_t limite_memoire = RLIM_INFINITY;       // RLIMIT_AS: allocations fail
     rlim_t limite_descripteurs = RLIM_INFINITY;  // RLIMIT_NOFILE: opening fails with EMFILE
+    int signal_ignore = 0;  // a signal the converter starts with ignored, as under nohup
 };
 
 // A child running brenvale-convert with `arguments`; its standard output and error go to files

@@ -383,6 +383,22 @@ const Cas_Sortie Cas[] = {
      [](Sorties&, const fs::path& sortie) {
          EXPECT_EQ(Permissions(sortie), fs::perms::owner_read | fs::perms::owner_write);
      }},
+    // The set-user-ID, set-group-ID and sticky bits too.
+    {"BitsSpeciaux",
+     Sur_Un_Ancien,
+     [](Sorties& s, bool) {
+         const auto sortie = Ancien_Si(s.travail / "p.igs", true);
+         EXPECT_EQ(::chmod(sortie.c_str(), 07664), 0);
+         return sortie;
+     },
+     {},
+     0,
+     "",
+     [](Sorties&, const fs::path& sortie) {
+         struct stat etat {};
+         ASSERT_EQ(::stat(sortie.c_str(), &etat), 0);
+         EXPECT_EQ(etat.st_mode & 07777, 07664u);
+     }},
     // Root may give the new file the earlier file's owner and group.
     {"ProprietaireEtGroupe",
      Sur_Un_Ancien,
@@ -612,6 +628,30 @@ TEST_F(Sorties, SignalEnCoursDEcriture)
     RecordProperty("assemblage_interrompu", atteints["pendant l'assemblage"]);
 }
 
+// Started with SIGHUP ignored (nohup, trap '' HUP), the converter leaves it ignored: hangups
+// while it writes do not end it, and the output is complete.
+TEST_F(Sorties, SignalIgnoreParLAppelant)
+{
+    const fs::path gros = dossier / "gros.feat";
+    test::Ecrit_Fichier(gros, banc::Genere_Features(6000, 5));
+    const fs::path sortie = Ancien_Si(travail / "gros.igs", true);
+    test::Contraintes contraintes;
+    contraintes.signal_ignore = SIGHUP;
+    test::Programme programme({gros.string(), sortie.string()}, journaux, contraintes);
+    int signaux = 0;
+    while (!programme.Fini()) {
+        if (!Temporaires_Ouverts(programme.Pid(), travail).empty()) {
+            programme.Signale(SIGHUP);
+            ++signaux;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(Attend_Sans_Blocage(programme), 0) << programme.Erreurs();
+    EXPECT_GT(signaux, 0) << "output too small";
+    EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+    EXPECT_EQ(Contenu(travail), std::vector<std::string>{"gros.igs"});
+}
+
 // Memory runs out (an address space limit) at each stage in turn: every run ends with a status
 // the converter gives (never a crash), a failure names its cause, and the earlier file stays.
 TEST_F(Sorties, MemoireEpuisee)
@@ -688,6 +728,26 @@ TEST_F(Sorties, MemoireEpuiseeEnLecture)
               std::string::npos)
         << r.erreurs;
     EXPECT_EQ(Lit_Fichier(sortie), Ancien);
+}
+
+// Memory runs out on the worker thread that reads the second half of a large file: the reading
+// fails as a whole, with its cause, rather than passing for a plate with sections missing.
+TEST_F(Sorties, MemoireEpuiseeSurLeFilDeLecture)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+    const fs::path gros = dossier / "gros.feat";
+    test::Ecrit_Fichier(gros, banc::Genere_Features(30000, 21));
+    const fs::path sortie = Ancien_Si(travail / "p.igs", true);
+    test::Contraintes contraintes;
+    contraintes.limite_memoire = rlim_t{80} << 20;
+    const auto r = Execute({gros.string(), sortie.string()}, journaux, contraintes);
+    EXPECT_EQ(r.statut, 2) << r.sortie << r.erreurs;
+    EXPECT_NE(r.erreurs.find("mémoire insuffisante"), std::string::npos) << r.erreurs;
+    EXPECT_EQ(r.sortie.find("non traité"), std::string::npos) << r.sortie;
+    EXPECT_EQ(Lit_Fichier(sortie), Ancien);
+    EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
 }
 
 // File descriptors run out at each stage in turn: status 3 while writing (2 while reading), the

@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string(100, 'X') + ",0,0;",
                     {"212,1,100,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,",
                      "100H" + std::string(60, 'X'), std::string(40, 'X') + ",0,0;"}},
+        // After the first cut the rest is exactly 64 columns: one record, not cut again.
+        Cas_Decoupe{
+            "ResteDeSoixanteQuatre",
+            std::string(39, 'a') + "," + std::string(30, 'b') + "," + std::string(32, 'c') + ";",
+            {std::string(39, 'a') + ",", std::string(30, 'b') + "," + std::string(32, 'c') + ";"}},
+        // A group's name whose last byte, a comma, is the window's last column: that comma is
+        // the text's, and the cut falls before the text.
+        Cas_Decoupe{"NomFinissantParUneVirguleAuBord",
+                    "406,1,55H" + std::string(54, 'n') + ",;",
+                    {"406,1,", "55H" + std::string(54, 'n') + ",;"}},
         Cas_Decoupe{"TexteQuiFinitAuBordDeLaFenetre",
                     "212,1,5,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,5HR12-8,0,0;",
                     {"212,1,5,1.0,8.0,1,0.000,0.000,0,0,1.0000,2.0000,3.0000,5HR12-8,", "0,0;"}}),

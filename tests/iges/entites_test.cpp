@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "212,1,7,1.0,8.0,1,0.000,0.000,0,0,0.0000,0.0000,0.0000,7HPER\xC7"
                      "AGE,0,0;"},
+        // The count is in bytes: "É" takes two in UTF-8.
+        Cas_Ecrivain{
+            "NoteUTF8",
+            [](std::string& s) {
+                Ecrit_Note(s, "\xC3\x89TAGE-12", {0, 0, 0});
+            },
+            "212,1,9,1.0,8.0,1,0.000,0.000,0,0,0.0000,0.0000,0.0000,9H\xC3\x89TAGE-12,0,0;"},
         Cas_Ecrivain{"NoteVide",
                      [](std::string& s) {
                          Ecrit_Note(s, "", {0, 0, 0});

@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "import/ouvrier_relecture.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -945,13 +950,6 @@ TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
     }
     const Profil_Ini profil(Fichier_Feature(std::to_string(nombre), sections));
 
-    Bibliotheque_Feature lue;
-    Table_Familles table;
-    Defaut_Familles(table);
-    Messagerie_Enregistreuse messages;
-    Bilan_Relecture bilan;
-    Relecture_Profil(profil, "grand.feat", lue, table, messages, bilan);
-
     // The same sections, one after the other.
     Bibliotheque_Feature attendue;
     attendue.Circulaires.resize(1);
@@ -970,33 +968,89 @@ TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
         Relecture_Un_Feature(profil, section, compteur, attendue, messages_attendus, bilan_attendu);
     }
 
-    EXPECT_EQ(messages.tout, messages_attendus.tout);
-    EXPECT_EQ(bilan.Points_Illisibles, bilan_attendu.Points_Illisibles);
-    EXPECT_EQ(bilan.Features_Ignorees, bilan_attendu.Features_Ignorees);
-    EXPECT_EQ(bilan.Types_Non_Traites, bilan_attendu.Types_Non_Traites);
-    EXPECT_EQ(bilan.Reperes_Redresses, bilan_attendu.Reperes_Redresses);
-    EXPECT_GT(bilan.Points_Illisibles, 100);
-    EXPECT_GT(bilan.Reperes_Redresses, 100);
-    EXPECT_EQ(lue.Nb_Lus, attendue.Nb_Lus);
-    EXPECT_EQ(table.Total, attendue.Nb_Lus);
-    EXPECT_EQ(lue.Nb_Circulaires, attendue.Nb_Circulaires);
-    EXPECT_EQ(lue.Nb_Rectangles, attendue.Nb_Rectangles);
-    EXPECT_EQ(lue.Nb_Oblongs, attendue.Nb_Oblongs);
-    const auto memes = [](const auto& obtenus, const auto& attendus) {
-        ASSERT_EQ(obtenus.size(), attendus.size());
-        for (std::size_t i = 1; i < obtenus.size(); ++i) {
-            SCOPED_TRACE(attendus[i].Libelle);
-            EXPECT_EQ(obtenus[i].Libelle, attendus[i].Libelle);
-            EXPECT_EQ(obtenus[i].Nom, attendus[i].Nom);
-            EXPECT_EQ(obtenus[i].Constats_Lecture, attendus[i].Constats_Lecture);
-            EXPECT_EQ(obtenus[i].Origine, attendus[i].Origine);
-            EXPECT_EQ(obtenus[i].Axe_Y, attendus[i].Axe_Y);
-            EXPECT_EQ(obtenus[i].Hauteur, attendus[i].Hauteur);
+    // Where the system gives no thread, the whole file is read on this one, with the same result.
+    class Sans_Fil final : public Ouvrier_Relecture {
+    public:
+        std::thread Demarre(std::function<void()>) override
+        {
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
         }
-    };
-    memes(lue.Circulaires, attendue.Circulaires);
-    memes(lue.Rectangles, attendue.Rectangles);
-    memes(lue.Oblongs, attendue.Oblongs);
+    } sans_fil;
+    for (Ouvrier_Relecture* ouvrier :
+         {static_cast<Ouvrier_Relecture*>(nullptr), static_cast<Ouvrier_Relecture*>(&sans_fil)}) {
+        SCOPED_TRACE(ouvrier == nullptr ? "deux fils" : "aucun fil");
+        Bibliotheque_Feature lue;
+        Table_Familles table;
+        Defaut_Familles(table);
+        Messagerie_Enregistreuse messages;
+        Bilan_Relecture bilan;
+        Ouvrier_Relecture* avant = Remplace_Ouvrier(ouvrier);
+        Relecture_Profil(profil, "grand.feat", lue, table, messages, bilan);
+        Remplace_Ouvrier(avant);
+
+        EXPECT_EQ(messages.tout, messages_attendus.tout);
+        EXPECT_EQ(bilan.Points_Illisibles, bilan_attendu.Points_Illisibles);
+        EXPECT_EQ(bilan.Features_Ignorees, bilan_attendu.Features_Ignorees);
+        EXPECT_EQ(bilan.Types_Non_Traites, bilan_attendu.Types_Non_Traites);
+        EXPECT_EQ(bilan.Reperes_Redresses, bilan_attendu.Reperes_Redresses);
+        EXPECT_GT(bilan.Points_Illisibles, 100);
+        EXPECT_GT(bilan.Reperes_Redresses, 100);
+        EXPECT_EQ(lue.Nb_Lus, attendue.Nb_Lus);
+        EXPECT_EQ(table.Total, attendue.Nb_Lus);
+        EXPECT_EQ(lue.Nb_Circulaires, attendue.Nb_Circulaires);
+        EXPECT_EQ(lue.Nb_Rectangles, attendue.Nb_Rectangles);
+        EXPECT_EQ(lue.Nb_Oblongs, attendue.Nb_Oblongs);
+        const auto memes = [](const auto& obtenus, const auto& attendus) {
+            ASSERT_EQ(obtenus.size(), attendus.size());
+            for (std::size_t i = 1; i < obtenus.size(); ++i) {
+                SCOPED_TRACE(attendus[i].Libelle);
+                EXPECT_EQ(obtenus[i].Libelle, attendus[i].Libelle);
+                EXPECT_EQ(obtenus[i].Nom, attendus[i].Nom);
+                EXPECT_EQ(obtenus[i].Constats_Lecture, attendus[i].Constats_Lecture);
+                EXPECT_EQ(obtenus[i].Origine, attendus[i].Origine);
+                EXPECT_EQ(obtenus[i].Axe_Y, attendus[i].Axe_Y);
+                EXPECT_EQ(obtenus[i].Hauteur, attendus[i].Hauteur);
+            }
+        };
+        memes(lue.Circulaires, attendue.Circulaires);
+        memes(lue.Rectangles, attendue.Rectangles);
+        memes(lue.Oblongs, attendue.Oblongs);
+    }
+}
+
+// The worker fails (memory runs out while it reads its half): the reading fails with that error,
+// never passes for a complete one, and the library read before stays as it was.
+TEST(Relecture_Feature, echec_du_fil_transmis)
+{
+    std::string sections;
+    for (int n = 1; n <= 2000; ++n) {
+        sections += Section(n, "TYPE1", "NOM=N" + std::to_string(n) + "\r\nDIAMETRE=4\r\n");
+    }
+    const Profil_Ini profil(Fichier_Feature("2000", sections));
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Defaut_Familles(table);
+    Messagerie_Enregistreuse messages;
+    Relecture_Profil(Profil_Ini(Fichier_Feature("1", Section(1, "TYPE2", "NOM=AVANT\r\n"))),
+                     "avant.feat", bibliotheque, table, messages);
+    ASSERT_EQ(1, bibliotheque.Nb_Lus);
+
+    class Echec_Apres_Lecture final : public Ouvrier_Relecture {
+    public:
+        void Lit(const std::function<void()>& lecture) override
+        {
+            lecture();
+            throw std::bad_alloc();
+        }
+    } echec;
+    Ouvrier_Relecture* avant = Remplace_Ouvrier(&echec);
+    EXPECT_THROW(Relecture_Profil(profil, "grand.feat", bibliotheque, table, messages),
+                 std::bad_alloc);
+    Remplace_Ouvrier(avant);
+    EXPECT_EQ(1, bibliotheque.Nb_Lus);
+    EXPECT_EQ("avant.feat", bibliotheque.Chemin);
+    EXPECT_EQ(1, table.Total);
 }
 }  // namespace
 }  // namespace brenvale

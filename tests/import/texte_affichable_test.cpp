@@ -19,10 +19,13 @@ TEST(TexteAffichable, MixesUtf8AndWindows1252)
         {"Type de feature non trait\xC3\xA9TYP\xE9",
          "Type de feature non trait\xC3\xA9TYP\xC3\xA9"},
         {"\x80", "\xE2\x82\xAC"},
-        // Bytes the code page leaves undefined, a truncated sequence, an overlong form.
+        // En dash then em dash, neighbours in the code page.
+        {"\x96\x97", "\xE2\x80\x93\xE2\x80\x94"},
+        // Bytes the code page leaves undefined, a truncated sequence, overlong forms.
         {"\x81", "\xEF\xBF\xBD"},
         {"a\xC3", "a\xC3\x83"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"\xE0\x80\xAF", "\xC3\xA0\xE2\x82\xAC\xC2\xAF"},
         {std::string("nul\0x", 5), std::string("nul\0x", 5)},
     };
     for (const auto& c : cas) {
