@@ -120,7 +120,15 @@ int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs
     }
     erreurs << "brenvale-convert : relecture imparfaite : " << bilan.Points_Illisibles
             << " point(s) illisible(s), " << bilan.Features_Ignorees << " feature(s) ignorée(s), "
-            << bilan.Types_Non_Traites << " type(s) de feature non traité(s)\n";
+            << bilan.Types_Non_Traites << " type(s) de feature non traité(s)";
+    // Counted only when met, so that the line of a file without them stays as it was.
+    if (bilan.Valeurs_Partielles > 0) {
+        erreurs << ", " << bilan.Valeurs_Partielles << " valeur(s) lue(s) en partie";
+    }
+    if (bilan.Defauts_Fichier > 0) {
+        erreurs << ", " << bilan.Defauts_Fichier << " défaut(s) du fichier";
+    }
+    erreurs << '\n';
     return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
 
@@ -202,7 +210,9 @@ int Convertir(const std::vector<std::string>& arguments,
         } else if (!fin_options && argument == "--check") {
             controle = true;
         } else if (!fin_options && argument.size() > 1 && argument[0] == '-') {
-            erreurs << "brenvale-convert : option inconnue « " << argument << " »\n\n" << Usage;
+            erreurs << "brenvale-convert : option inconnue « " << Texte_Affichable(argument)
+                    << " »\n\n"
+                    << Usage;
             return Conversion_Usage;
         } else {
             chemins.push_back(argument);
@@ -254,8 +264,9 @@ int Convertir(const std::vector<std::string>& arguments,
     const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
         destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);
     if (!ecriture.Reussie()) {
-        erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
-                << ecriture.Cause << '\n';
+        // Paths and feature names are bytes as the system and the FEATURE file give them.
+        erreurs << "brenvale-convert : échec de l'écriture de " << Texte_Affichable(destination)
+                << " : " << Texte_Affichable(ecriture.Cause) << '\n';
         return Statut_Final(Conversion_Sortie_Echouee, lecture.Bilan, erreurs);
     }
     return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
