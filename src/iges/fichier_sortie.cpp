@@ -490,13 +490,14 @@ void Fichier_Sortie::Oublie_Nom() noexcept
 
 Fichier_Sortie::~Fichier_Sortie()
 {
+    // Closed first: some file systems (FUSE ones among them) refuse to remove an open file.
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
     if (!nom_.empty()) {
         const Signaux_Retenus retenus;
         Systeme().Unlinkat(dossier_, nom_.c_str(), 0);
         Oublie_Nom();
-    }
-    if (fd_ >= 0) {
-        ::close(fd_);
     }
     if (dossier_propre_ >= 0) {
         ::close(dossier_propre_);

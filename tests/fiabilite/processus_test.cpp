@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -373,6 +374,226 @@ INSTANTIATE_TEST_SUITE_P(Fiabilite, Instantane,
                                            Cas_Instantane{"ChangeDeuxFois", 2, 0, 3, 3},
                                            Cas_Instantane{"ChangeSansCesse", 3, 2, 3, -1}),
                          [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+// ---- exFAT through FUSE -----------------------------------------------------------------------
+
+// An exFAT image on a loop device, mounted with exfat-fuse: a file system without anonymous files,
+// where a rename over a file is not one step. Skipped, with the reason, where the machine gives no
+// root, no loop device, no FUSE or not the tools.
+class Exfat : public ::testing::Test {
+protected:
+    static inline std::string raison_;
+    static inline fs::path racine_;
+    static inline std::string boucle_;
+    static inline bool monte_ = false;
+
+    static std::string Commande(const std::string& commande)
+    {
+        std::string sortie;
+        FILE* flux = ::popen(commande.c_str(), "r");
+        if (flux == nullptr) {
+            return sortie;
+        }
+        char tampon[256];
+        while (std::fgets(tampon, sizeof tampon, flux) != nullptr) {
+            sortie += tampon;
+        }
+        ::pclose(flux);
+        while (!sortie.empty() && sortie.back() == '\n') {
+            sortie.pop_back();
+        }
+        return sortie;
+    }
+
+    static void SetUpTestSuite()
+    {
+        if (::geteuid() != 0) {
+            raison_ = "not root: no loop device to mount";
+            return;
+        }
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            raison_ = "no /dev/fuse";
+            return;
+        }
+        for (const char* outil : {"mkfs.exfat", "mount.exfat-fuse", "losetup"}) {
+            if (Commande(std::string("command -v ") + outil).empty()) {
+                raison_ = std::string(outil) + " missing (scripts/install-deps installs it)";
+                return;
+            }
+        }
+        racine_ = fs::temp_directory_path() / ("brenvale-exfat-" + std::to_string(::getpid()));
+        fs::create_directories(racine_ / "point");
+        const fs::path image = racine_ / "image";
+        test::Ecrit_Fichier(image, "");
+        fs::resize_file(image, 256u << 20);
+        if (std::system(("mkfs.exfat -q " + image.string() + " >/dev/null 2>&1").c_str()) != 0 &&
+            std::system(("mkfs.exfat " + image.string() + " >/dev/null 2>&1").c_str()) != 0) {
+            raison_ = "mkfs.exfat failed";
+            return;
+        }
+        boucle_ = Commande("losetup -f --show " + image.string() + " 2>/dev/null");
+        if (boucle_.empty()) {
+            raison_ = "no free loop device";
+            return;
+        }
+        if (std::system(("mount.exfat-fuse " + boucle_ + " " + (racine_ / "point").string() +
+                         " >/dev/null 2>&1")
+                            .c_str()) != 0) {
+            raison_ = "mount.exfat-fuse failed";
+            return;
+        }
+        monte_ = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (monte_) {
+            std::system(("umount " + (racine_ / "point").string()).c_str());
+        }
+        if (!boucle_.empty()) {
+            std::system(("losetup -d " + boucle_).c_str());
+        }
+        if (!racine_.empty()) {
+            std::error_code ec;
+            fs::remove_all(racine_, ec);
+        }
+    }
+
+    void SetUp() override
+    {
+        if (!monte_) {
+            GTEST_SKIP() << raison_;
+        }
+        travail =
+            racine_ / "point" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directory(travail);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(travail, ec);
+    }
+
+    test::Dossier_Temporaire dossier;
+    fs::path travail;
+    fs::path erreurs = dossier / "erreurs.txt";
+};
+
+void Sortie_Nulle()
+{
+    const int nul = ::open("/dev/null", O_WRONLY);
+    ::dup2(nul, STDOUT_FILENO);
+}
+
+// Eight conversions to the same output at once, 20 rounds: every one succeeds (none fails with
+// "No such file or directory" when another's rename removes the earlier file for an instant), and
+// the output is whole.
+TEST_F(Exfat, HuitEcrivainsSurLaMemeSortie)
+{
+    const fs::path entree = dossier / "plaque.feat";
+    test::Ecrit_Fichier(entree, banc::Genere_Features(300, 7));
+    const fs::path sortie = travail / "course.igs";
+    const pid_t seul = Lance({entree.string(), sortie.string()}, erreurs, Sortie_Nulle);
+    ASSERT_EQ(Attend(seul), 0) << Lit_Fichier(erreurs);
+    const std::string reference = Lit_Fichier(sortie);
+    int echecs = 0;
+    for (int tour = 0; tour < 20; ++tour) {
+        std::vector<pid_t> ecrivains;
+        for (int i = 0; i < 8; ++i) {
+            ecrivains.push_back(Lance({entree.string(), sortie.string()},
+                                      dossier / ("erreurs" + std::to_string(i)), Sortie_Nulle));
+        }
+        for (std::size_t i = 0; i < ecrivains.size(); ++i) {
+            if (Attend(ecrivains[i]) != 0) {
+                ++echecs;
+                ADD_FAILURE() << Lit_Fichier(dossier / ("erreurs" + std::to_string(i)));
+            }
+        }
+        EXPECT_TRUE(Lit_Fichier(sortie) == reference);
+        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"course.igs"});
+    }
+    EXPECT_EQ(echecs, 0);
+}
+
+// A legal name of 205 bytes, nearly all é: the temporary's name keeps whole characters.
+TEST_F(Exfat, NomDe205OctetsEnCaracteresAccentues)
+{
+    const fs::path entree = dossier / "plaque.feat";
+    test::Ecrit_Fichier(entree, banc::Genere_Features(5, 7));
+    std::string nom = "x";
+    for (int i = 0; i < 100; ++i) {
+        nom += "\xC3\xA9";
+    }
+    nom += ".igs";
+    ASSERT_EQ(nom.size(), 205u);
+    for (const bool ancien : {false, true}) {
+        SCOPED_TRACE(ancien ? "sur un ancien" : "sans ancien");
+        const pid_t pid = Lance({entree.string(), (travail / nom).string()}, erreurs, Sortie_Nulle);
+        EXPECT_EQ(Attend(pid), 0) << Lit_Fichier(erreurs);
+        EXPECT_EQ(test::Analyse_Fichier_IGES(travail / nom).Problemes, std::vector<std::string>{});
+        EXPECT_EQ(Contenu(travail), std::vector<std::string>{nom});
+    }
+}
+
+// Without anonymous files the file being assembled has a name: each signal that ends a program,
+// sent once that name holds data, removes it; the earlier file stays.
+TEST_F(Exfat, SignalPendantLAssemblageNomme)
+{
+    const fs::path entree = dossier / "gros.feat";
+    test::Ecrit_Fichier(entree, banc::Genere_Features(3000, 5));
+    const fs::path sortie = travail / "gros.igs";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGIO, SIGPWR, SIGRTMIN}) {
+        SCOPED_TRACE(strsignal(signal));
+        test::Ecrit_Fichier(sortie, "ancienne sortie\r\n");
+        const pid_t pid = Lance({entree.string(), sortie.string()}, erreurs, Sortie_Nulle);
+        bool envoye = false;
+        for (int i = 0; i < 50000 && !envoye; ++i) {
+            int etat = 0;
+            if (::waitpid(pid, &etat, WNOHANG) != 0) {
+                FAIL() << "ended before the signal";
+            }
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(travail, ec)) {
+                std::error_code ec_taille;
+                if (e.path().extension() == ".tmp" && fs::file_size(e.path(), ec_taille) > 0 &&
+                    !ec_taille) {
+                    ::kill(pid, signal);
+                    envoye = true;
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_TRUE(envoye);
+        EXPECT_EQ(Attend(pid), -signal);
+        if (Lit_Fichier(sortie) != "ancienne sortie\r\n") {
+            EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
+        }
+        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"gros.igs"});
+    }
+}
+
+// The two passes with groups, stopped by a file-size limit at several points: nothing of the run
+// stays, the earlier file is intact.
+TEST_F(Exfat, GroupesSousUneLimiteDeTaille)
+{
+    const fs::path entree = dossier / "plaque.feat";
+    test::Ecrit_Fichier(entree, banc::Genere_Features(500, 5));
+    const fs::path sortie = travail / "p.igs";
+    for (const rlim_t limite : {rlim_t{4096}, rlim_t{200000}, rlim_t{1000000}}) {
+        SCOPED_TRACE(limite);
+        test::Ecrit_Fichier(sortie, "ancienne sortie\r\n");
+        const pid_t pid = Lance({"--groupes", entree.string(), sortie.string()}, erreurs, [limite] {
+            Sortie_Nulle();
+            const rlimit r{limite, limite};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+        EXPECT_EQ(Attend(pid), 3) << Lit_Fichier(erreurs);
+        EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
+        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
+    }
+}
 
 }  // namespace
 }  // namespace brenvale
