@@ -225,3 +225,35 @@ TEST(Lecture_Signalee_Controle, UneRangeeParValeurEtParDefaut)
 
 }  // namespace
 }  // namespace brenvale
+
+namespace brenvale {
+namespace {
+
+// A failed output names the feature by its NOM and the file by its path: both may hold
+// Windows-1252 bytes (the FEATURE file's, a name made on Windows), and standard error shows them
+// as UTF-8 like every other line. The IGES bytes would keep them as they are.
+TEST(Erreurs_En_UTF8, NomEtCheminWindows1252)
+{
+    test::Dossier_Temporaire dossier;
+    const fs::path entree = dossier / "entree.feat";
+    const fs::path sortie = dossier / "sortie-\xE9.igs";
+    test::Ecrit_Fichier(entree, Fichier("1",
+                                        "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nNOM=Pi\xE8"
+                                        "ce\r\nDIAMETRE=6\r\nHAUTEUR=10\r\n"
+                                        "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1\r\n"));
+    std::ostringstream journal;
+    std::ostringstream erreurs;
+    const int statut = Convertir({entree.string(), sortie.string()}, {}, journal, erreurs);
+    EXPECT_EQ(statut, 3);
+    const std::string texte = erreurs.str();
+    EXPECT_NE(texte.find("sortie-\xC3\xA9.igs"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("« Pi\xC3\xA8"
+                         "ce »"),
+              std::string::npos)
+        << texte;
+    EXPECT_EQ(texte.find('\xE9'), std::string::npos) << texte;
+    EXPECT_EQ(texte.find('\xE8'), std::string::npos) << texte;
+}
+
+}  // namespace
+}  // namespace brenvale
