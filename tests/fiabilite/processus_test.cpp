@@ -447,11 +447,13 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (monte_) {
-            std::system(("umount " + (racine_ / "point").string()).c_str());
+        // A FUSE daemon that still holds the mount for an instant: a lazy unmount then.
+        if (monte_ && std::system(("umount " + (racine_ / "point").string()).c_str()) != 0 &&
+            std::system(("umount -l " + (racine_ / "point").string()).c_str()) != 0) {
+            std::fprintf(stderr, "cannot unmount %s\n", (racine_ / "point").c_str());
         }
-        if (!boucle_.empty()) {
-            std::system(("losetup -d " + boucle_).c_str());
+        if (!boucle_.empty() && std::system(("losetup -d " + boucle_).c_str()) != 0) {
+            std::fprintf(stderr, "cannot free %s\n", boucle_.c_str());
         }
         if (!racine_.empty()) {
             std::error_code ec;
