@@ -15,7 +15,12 @@ void Prepare_Processus()
             continue;
         }
         // open() gives the lowest free descriptor: this one, since those below it are open.
-        const int nul = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        // Without /dev/null (a bare chroot), the root folder holds the place: writes to it fail,
+        // and never land in a file.
+        int nul = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (nul < 0) {
+            nul = ::open("/", O_RDONLY | O_DIRECTORY);
+        }
         if (nul >= 0 && nul != fd) {
             ::dup2(nul, fd);
             ::close(nul);
