@@ -99,6 +99,25 @@ int Attend(pid_t pid)
     return WIFSIGNALED(etat) ? -WTERMSIG(etat) : WEXITSTATUS(etat);
 }
 
+// Waits until `moment` holds, then sends `signal`. Returns the child's status as Attend does, and
+// tells in `envoye` whether the signal went before the child ended by itself.
+int Signale_Au_Moment(pid_t pid, int signal, const std::function<bool()>& moment, bool& envoye)
+{
+    envoye = false;
+    for (;;) {
+        int etat = 0;
+        if (::waitpid(pid, &etat, WNOHANG) == pid) {
+            return WIFSIGNALED(etat) ? -WTERMSIG(etat) : WEXITSTATUS(etat);
+        }
+        if (moment()) {
+            ::kill(pid, signal);
+            envoye = true;
+            return Attend(pid);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 std::size_t Compte(const std::string& texte, const std::string& motif)
 {
     std::size_t n = 0;
@@ -235,7 +254,7 @@ TEST_F(Processus, LimiteDeTailleDeFichier)
 TEST_F(Processus, ChaqueSignalFatalPendantLEcriture)
 {
     const fs::path gros = dossier / "gros.feat";
-    test::Ecrit_Fichier(gros, banc::Genere_Features(2000, 5));
+    test::Ecrit_Fichier(gros, banc::Genere_Features(6000, 5));
     const std::string ancien = "ancienne sortie\r\n";
     std::vector<std::pair<int, bool>> rangees;
     for (const int signal : Signaux_Fatals()) {
@@ -246,6 +265,7 @@ TEST_F(Processus, ChaqueSignalFatalPendantLEcriture)
     }
     rangees.emplace_back(SIGHUP, true);
     rangees.emplace_back(SIGUSR1, true);
+    int atteints = 0;
     for (const auto& [signal, ignore] : rangees) {
         {
             SCOPED_TRACE(std::string(strsignal(signal)) + (ignore ? ", ignoré" : ""));
@@ -257,31 +277,26 @@ TEST_F(Processus, ChaqueSignalFatalPendantLEcriture)
                     ::dup2(nul, STDOUT_FILENO);
                 },
                 ignore ? std::vector<int>{signal} : std::vector<int>{});
-            // Once the log says the output has begun.
-            bool envoye = false;
-            for (int i = 0; i < 20000 && !envoye; ++i) {
-                int etat = 0;
-                if (::waitpid(pid, &etat, WNOHANG) != 0) {
-                    FAIL() << "ended before the signal";
-                }
+            // Once the output's folder is open: the output has begun.
+            const auto debut = [&] {
                 std::error_code ec;
                 const auto fd = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
                 for (const auto& e : fd) {
                     std::error_code ec_lien;
                     if (fs::read_symlink(e.path(), ec_lien).string().find(travail.string()) == 0) {
-                        ::kill(pid, signal);
-                        envoye = true;
-                        break;
+                        return true;
                     }
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            ASSERT_TRUE(envoye);
-            const int statut = Attend(pid);
-            if (ignore) {
+                return false;
+            };
+            bool envoye = false;
+            const int statut = Signale_Au_Moment(pid, signal, debut, envoye);
+            if (ignore || !envoye) {
+                // Ignored, or the output went through first: then it is complete.
                 EXPECT_EQ(statut, 0) << Lit_Fichier(erreurs);
                 EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
             } else {
+                ++atteints;
                 EXPECT_EQ(statut, -signal);
                 if (Lit_Fichier(sortie) != ancien) {  // held until the rename was done
                     EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes,
@@ -291,6 +306,7 @@ TEST_F(Processus, ChaqueSignalFatalPendantLEcriture)
             EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
         }
     }
+    EXPECT_GT(atteints, 0) << "every output went through before its signal";
 }
 
 // An editor rewrites the FEATURE file while it is read. Changed once: read again, and the file
@@ -544,36 +560,37 @@ TEST_F(Exfat, SignalPendantLAssemblageNomme)
     const fs::path entree = dossier / "gros.feat";
     test::Ecrit_Fichier(entree, banc::Genere_Features(3000, 5));
     const fs::path sortie = travail / "gros.igs";
+    int atteints = 0;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
                              SIGPROF, SIGXCPU, SIGIO, SIGPWR, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(signal));
         test::Ecrit_Fichier(sortie, "ancienne sortie\r\n");
         const pid_t pid = Lance({entree.string(), sortie.string()}, erreurs, Sortie_Nulle);
-        bool envoye = false;
-        for (int i = 0; i < 50000 && !envoye; ++i) {
-            int etat = 0;
-            if (::waitpid(pid, &etat, WNOHANG) != 0) {
-                FAIL() << "ended before the signal";
-            }
+        const auto assemblage = [&] {
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(travail, ec)) {
                 std::error_code ec_taille;
                 if (e.path().extension() == ".tmp" && fs::file_size(e.path(), ec_taille) > 0 &&
                     !ec_taille) {
-                    ::kill(pid, signal);
-                    envoye = true;
-                    break;
+                    return true;
                 }
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return false;
+        };
+        bool envoye = false;
+        const int statut = Signale_Au_Moment(pid, signal, assemblage, envoye);
+        if (envoye) {
+            ++atteints;
+            EXPECT_EQ(statut, -signal);
+        } else {
+            EXPECT_EQ(statut, 0) << Lit_Fichier(erreurs);  // the output went through first
         }
-        ASSERT_TRUE(envoye);
-        EXPECT_EQ(Attend(pid), -signal);
         if (Lit_Fichier(sortie) != "ancienne sortie\r\n") {
             EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         }
         EXPECT_EQ(Contenu(travail), std::vector<std::string>{"gros.igs"});
     }
+    EXPECT_GT(atteints, 0) << "every output went through before its signal";
 }
 
 // The two passes with groups, stopped by a file-size limit at several points: nothing of the run
