@@ -26,6 +26,7 @@ public:
         erreurs_ << Texte_Affichable(texte) << '\n';
     }
     std::vector<std::string> absents;
+    std::vector<std::string> defauts_fichier;
 
 private:
     void Ligne(std::string_view texte)
@@ -35,6 +36,10 @@ private:
             texte.starts_with("Feature ") && texte.find(" ignorée") != std::string_view::npos;
         if (ignoree || texte.starts_with("Type de feature non traité")) {
             absents.emplace_back(texte);
+        }
+        // The file's own faults; the line telling its encoding is no fault.
+        if (texte.starts_with("Fichier : ") && !texte.starts_with("Fichier : texte ")) {
+            defauts_fichier.emplace_back(texte);
         }
     }
     std::ostream& erreurs_;
@@ -61,13 +66,21 @@ int Controle_Fichier(const std::string& entree, std::ostream& sortie, std::ostre
     Defaut_Familles(table);
     Messagerie_Controle messages(erreurs);
     messages.Ajoute_Log("Relecture : " + entree);
-    if (Relecture_Feature(entree, bibliotheque, table, messages) != 0) {
+    const std::int16_t statut = Relecture_Feature(entree, bibliotheque, table, messages);
+    if (statut != Relecture_Reussie) {
         erreurs << "ATTENTION ERREUR\n"
-                << "brenvale-convert : fichier introuvable ou illisible : " << entree << '\n';
+                << "brenvale-convert : "
+                << (statut == Relecture_Fichier_Instable ? "le fichier a changé pendant la lecture"
+                                                         : "fichier introuvable ou illisible")
+                << " : " << Texte_Affichable(entree) << '\n';
         return Conversion_Entree_Illisible;
     }
 
     std::size_t nb_problemes = 0;
+    for (const auto& defaut : messages.defauts_fichier) {
+        sortie << Texte_Affichable(defaut) << '\n';
+        ++nb_problemes;
+    }
     for (const auto& absent : messages.absents) {
         sortie << Texte_Affichable(absent) << '\n';
         ++nb_problemes;
@@ -88,6 +101,9 @@ int Controle_Fichier(const std::string& entree, std::ostream& sortie, std::ostre
     erreurs << "Contrôle : " << a_verifier << " feature(s) à vérifier sur " << controles.size();
     if (!messages.absents.empty()) {
         erreurs << ", " << messages.absents.size() << " section(s) non lue(s)";
+    }
+    if (!messages.defauts_fichier.empty()) {
+        erreurs << ", " << messages.defauts_fichier.size() << " défaut(s) du fichier";
     }
     erreurs << '\n';
     return nb_problemes == 0 ? Conversion_Reussie : Conversion_Controle_Problemes;

@@ -37,12 +37,16 @@ constexpr std::string_view Usage =
     "  --help      affiche cette aide\n"
     "  --version   affiche la version\n"
     "\n"
-    "Codes de sortie : 0 réussite, 1 arguments invalides, 2 entrée absente ou illisible,\n"
-    "3 échec de l'écriture (le fichier de sortie précédent reste intact), 4 fichier écrit mais\n"
-    "relecture imparfaite (point illisible lu comme 0;0;0, feature ignorée, type de feature non\n"
-    "traité : chacun a sa ligne au journal, et un bilan d'une ligne termine la sortie d'erreur) ;\n"
-    "avec --dry-run, 4 dès que la relecture rencontre l'un de ces problèmes ; avec --check, 4\n"
-    "dès qu'un problème est trouvé.\n"
+    "Codes de sortie : 0 réussite, 1 arguments invalides, 2 entrée absente, illisible ou\n"
+    "modifiée pendant chacune de trois lectures, 3 échec de l'écriture (le fichier de sortie\n"
+    "précédent reste intact, même sous une limite de taille de fichier), 4 fichier écrit mais\n"
+    "relecture imparfaite (point illisible lu comme 0;0;0, valeur lue en partie comme « 12,5 »\n"
+    "lu 12, feature ignorée, type de feature non traité, fichier vide, NbFeatures absent,\n"
+    "illisible ou hors limites, sections FEAT au-delà de NbFeatures : chacun a sa ligne au\n"
+    "journal, et un bilan d'une ligne termine la sortie d'erreur) ; avec --dry-run, 4 dès que la\n"
+    "relecture rencontre l'un de ces problèmes ; avec --check, 4 dès qu'un problème est trouvé.\n"
+    "Un journal qui ne peut pas être écrit (sortie fermée ou pleine) ne change ni le fichier ni\n"
+    "le code ; la sortie d'erreur le dit une fois.\n"
     "Environnement : LC_ALL, LC_NUMERIC ou LANG donnent le séparateur décimal des notes ;\n"
     "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
 
@@ -120,7 +124,15 @@ int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs
     }
     erreurs << "brenvale-convert : relecture imparfaite : " << bilan.Points_Illisibles
             << " point(s) illisible(s), " << bilan.Features_Ignorees << " feature(s) ignorée(s), "
-            << bilan.Types_Non_Traites << " type(s) de feature non traité(s)\n";
+            << bilan.Types_Non_Traites << " type(s) de feature non traité(s)";
+    // Counted only when met, so that the line of a file without them stays as it was.
+    if (bilan.Valeurs_Partielles > 0) {
+        erreurs << ", " << bilan.Valeurs_Partielles << " valeur(s) lue(s) en partie";
+    }
+    if (bilan.Defauts_Fichier > 0) {
+        erreurs << ", " << bilan.Defauts_Fichier << " défaut(s) du fichier";
+    }
+    erreurs << '\n';
     return statut == Conversion_Reussie ? Conversion_Relecture_Imparfaite : statut;
 }
 
@@ -202,7 +214,9 @@ int Convertir(const std::vector<std::string>& arguments,
         } else if (!fin_options && argument == "--check") {
             controle = true;
         } else if (!fin_options && argument.size() > 1 && argument[0] == '-') {
-            erreurs << "brenvale-convert : option inconnue « " << argument << " »\n\n" << Usage;
+            erreurs << "brenvale-convert : option inconnue « " << Texte_Affichable(argument)
+                    << " »\n\n"
+                    << Usage;
             return Conversion_Usage;
         } else {
             chemins.push_back(argument);
@@ -254,8 +268,9 @@ int Convertir(const std::vector<std::string>& arguments,
     const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
         destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);
     if (!ecriture.Reussie()) {
-        erreurs << "brenvale-convert : échec de l'écriture de " << destination << " : "
-                << ecriture.Cause << '\n';
+        // Paths and feature names are bytes as the system and the FEATURE file give them.
+        erreurs << "brenvale-convert : échec de l'écriture de " << Texte_Affichable(destination)
+                << " : " << Texte_Affichable(ecriture.Cause) << '\n';
         return Statut_Final(Conversion_Sortie_Echouee, lecture.Bilan, erreurs);
     }
     return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);

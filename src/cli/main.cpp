@@ -7,10 +7,17 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file.
+    brenvale::Prepare_Processus();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments = brenvale::Arguments_Du_Programme(argc, argv);
     const int statut = brenvale::Convertir(arguments, brenvale::Environnement_Du_Processus(),
                                            std::cout, std::cerr);
     std::cout.flush();
+    if (!std::cout) {
+        // A log lost (a full device, a closed pipe) changes nothing in the conversion; said once.
+        std::cerr << "brenvale-convert : le journal n'a pas pu être écrit sur la sortie standard "
+                     "(la conversion n'en dépend pas)\n";
+    }
     return statut;
 }

@@ -16,6 +16,12 @@ namespace brenvale {
 // the UTF-8 messages the converter prints.
 std::vector<std::string> Arguments_Du_Programme(int argc, char** argv);
 
+// Called first, before any file is opened: descriptors 0, 1 and 2 are made open (on the null
+// device where they were closed), so that no file the program opens can take their place and
+// receive its log; a write to a closed pipe or beyond the file-size limit fails with an error
+// (SIGPIPE and SIGXFSZ ignored) instead of ending the program. Nothing to do on Windows.
+void Prepare_Processus();
+
 // `moment` broken down in UTC, and in the local time zone. Thread-safe.
 std::tm Heure_UTC(std::time_t moment);
 std::tm Heure_Locale(std::time_t moment);

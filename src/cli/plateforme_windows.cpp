@@ -35,6 +35,10 @@ std::wstring Valeur_Locale(LCTYPE valeur)
 
 }  // namespace
 
+// Windows has neither SIGPIPE nor SIGXFSZ, and its files are handles that never take the place
+// of the standard streams.
+void Prepare_Processus() {}
+
 std::vector<std::string> Arguments_Du_Programme(int /*argc*/, char** /*argv*/)
 {
     // The console shows the UTF-8 bytes the converter prints as the characters they are; a

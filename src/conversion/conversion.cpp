@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "conversion/cause_entree.h"
 #include "import/relecture.h"
@@ -13,11 +14,15 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
 {
     Compte_Rendu_Conversion compte_rendu;
     try {
-        if (Relecture_Feature(chemin, bibliotheque, table, messages, compte_rendu.Bilan) ==
-            Relecture_Reussie) {
+        const std::int16_t statut =
+            Relecture_Feature(chemin, bibliotheque, table, messages, compte_rendu.Bilan);
+        if (statut == Relecture_Reussie) {
             return compte_rendu;
         }
-        compte_rendu.Cause = chemin + " : " + Cause_Entree(chemin);
+        compte_rendu.Cause = chemin + " : " +
+                             (statut == Relecture_Fichier_Instable
+                                  ? std::string("le fichier a changé pendant la lecture")
+                                  : Cause_Entree(chemin));
     } catch (const std::bad_alloc&) {
         compte_rendu.Cause = chemin + " : mémoire insuffisante pour lire le fichier";
         compte_rendu.Imprevu = true;

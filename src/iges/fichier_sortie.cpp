@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "iges/enregistrements.h"
 
@@ -43,7 +44,35 @@ struct Inscrit {
 std::array<Inscrit, 8> registre;
 std::mutex registre_verrou;  // between threads that write; the handler only reads
 
-constexpr std::array<int, 3> Signaux_Fin{SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that another process may send; faults
+// of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) are left
+// alone. SIGXFSZ is not here: it is ignored instead, so that a file-size limit is a failed write.
+constexpr std::array<int, 14> Signaux_Fixes{SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2,
+                                            SIGPIPE,   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+                                            SIGVTALRM, SIGPROF, SIGIO,   SIGPWR};
+
+// Those signals and the real-time ones, whose number is known only at run time.
+const std::vector<int>& Signaux_Fin()
+{
+    static const std::vector<int> signaux = [] {
+        std::vector<int> s(Signaux_Fixes.begin(), Signaux_Fixes.end());
+        for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) {
+            s.push_back(rt);
+        }
+        return s;
+    }();
+    return signaux;
+}
+
+sigset_t Ensemble_Fin()
+{
+    sigset_t ensemble;
+    sigemptyset(&ensemble);
+    for (const int signal : Signaux_Fin()) {
+        sigaddset(&ensemble, signal);
+    }
+    return ensemble;
+}
 
 extern "C" void Fin_Sur_Signal(int signal)
 {
@@ -63,32 +92,35 @@ extern "C" void Fin_Sur_Signal(int signal)
 // that the user ignores (nohup) stays ignored, and a program's own handler stays in place.
 void Installe_Gestionnaires()
 {
-    for (const int signal : Signaux_Fin) {
+    const sigset_t ensemble = Ensemble_Fin();
+    for (const int signal : Signaux_Fin()) {
         struct sigaction actuelle {};
-        if (::sigaction(signal, nullptr, &actuelle) != 0 || actuelle.sa_handler != SIG_DFL) {
+        if (::sigaction(signal, nullptr, &actuelle) != 0 || (actuelle.sa_flags & SA_SIGINFO) != 0 ||
+            actuelle.sa_handler != SIG_DFL) {
             continue;
         }
         struct sigaction action {};
         action.sa_handler = &Fin_Sur_Signal;
         action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        for (const int autre : Signaux_Fin) {
-            sigaddset(&action.sa_mask, autre);
-        }
+        action.sa_mask = ensemble;
         ::sigaction(signal, &action, nullptr);
+    }
+    // Beyond the file-size limit a write then fails with EFBIG, which the output reports, instead
+    // of the signal ending the program without a word.
+    struct sigaction taille {};
+    if (::sigaction(SIGXFSZ, nullptr, &taille) == 0 && (taille.sa_flags & SA_SIGINFO) == 0 &&
+        taille.sa_handler == SIG_DFL) {
+        std::signal(SIGXFSZ, SIG_IGN);
     }
 }
 
-// Holds SIGINT, SIGTERM and SIGHUP while a name is created and listed, or renamed and struck off.
+// Holds the signals that end the process while a name is created and listed, or renamed and struck
+// off.
 class Signaux_Retenus {
 public:
     Signaux_Retenus()
     {
-        sigset_t fin;
-        sigemptyset(&fin);
-        for (const int signal : Signaux_Fin) {
-            sigaddset(&fin, signal);
-        }
+        const sigset_t fin = Ensemble_Fin();
         ::pthread_sigmask(SIG_BLOCK, &fin, &avant_);
     }
     ~Signaux_Retenus() { ::pthread_sigmask(SIG_SETMASK, &avant_, nullptr); }
@@ -122,6 +154,35 @@ void Raye_Nom(int place) noexcept
     }
 }
 
+}  // namespace
+
+std::string Debut_Nom(const std::string& nom, std::size_t taille)
+{
+    if (nom.size() <= taille) {
+        return nom;
+    }
+    // A UTF-8 character that the cut would split is left out whole: file systems that keep names
+    // as characters (exFAT, NTFS, FAT) refuse the invalid name. In a name that is no UTF-8, the
+    // bytes before the cut are kept.
+    std::size_t debut = taille;
+    const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(nom[i]); };
+    while (debut > 0 && taille - debut < 3 && (octet(debut) & 0xC0) == 0x80) {
+        --debut;
+    }
+    const unsigned char tete = octet(debut);
+    const std::size_t longueur = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+    bool suite_valide = debut + longueur <= nom.size();
+    for (std::size_t i = debut + 1; suite_valide && i < debut + longueur; ++i) {
+        suite_valide = (octet(i) & 0xC0) == 0x80;
+    }
+    if (longueur > 1 && suite_valide && debut + longueur > taille) {
+        return nom.substr(0, debut);
+    }
+    return nom.substr(0, taille);
+}
+
+namespace {
+
 // `base` (cut so that the whole stays a legal name) followed by a random part no other run picks.
 std::string Nom_Unique(const std::string& base)
 {
@@ -135,7 +196,13 @@ std::string Nom_Unique(const std::string& base)
     }
     std::array<char, 24> suffixe{};
     std::snprintf(suffixe.data(), suffixe.size(), "~%012llx.tmp", hasard & 0xffffffffffffULL);
-    return base.substr(0, 200) + suffixe.data();
+    return Debut_Nom(base, 200) + suffixe.data();
+}
+
+// The answers of a file system that keeps no owner or permission bits.
+bool Sans_Proprietaires(int erreur)
+{
+    return erreur == ENOSYS || erreur == EOPNOTSUPP || erreur == ENOTSUP;
 }
 
 const char* Genre_Special(mode_t mode)
@@ -205,19 +272,16 @@ Appels_Systeme* Remplace_Systeme(Appels_Systeme* nouveaux)
 
 // ---- The target -----------------------------------------------------------------------------
 
-Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
+bool Cible_Sortie::Examine(std::string& suivi)
 {
     namespace fs = std::filesystem;
-    Installe_Gestionnaires();
-    if (chemin_.empty()) {
-        throw Erreur_Sortie_IGES("aucun nom de fichier de sortie");
-    }
+    existe_ = false;
     // Follow symbolic links to the file that receives the new content, so that the link stays.
-    std::string suivi = chemin_;
+    suivi = chemin_;
     for (int sauts = 0;; ++sauts) {
         if (::lstat(suivi.c_str(), &ancien_) != 0) {
             if (errno == ENOENT) {
-                break;
+                return true;
             }
             Echec("impossible d'examiner « " + chemin_ + " »", errno);
         }
@@ -230,6 +294,9 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
         }
         std::error_code ec;
         const fs::path lien = fs::read_symlink(suivi, ec);
+        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::invalid_argument) {
+            return false;  // replaced meanwhile by another writer
+        }
         if (ec) {
             Echec("impossible de lire le lien « " + suivi + " »", ec.value());
         }
@@ -237,32 +304,52 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
             lien.is_absolute() ? lien.string() : (fs::path(suivi).parent_path() / lien).string();
     }
 
-    if (existe_) {
-        if (S_ISDIR(ancien_.st_mode)) {
-            throw Erreur_Sortie_IGES("« " + chemin_ + " » est un dossier, pas un fichier");
+    if (S_ISDIR(ancien_.st_mode)) {
+        throw Erreur_Sortie_IGES("« " + chemin_ + " » est un dossier, pas un fichier");
+    }
+    if (!S_ISREG(ancien_.st_mode)) {
+        throw Erreur_Sortie_IGES("« " + chemin_ + " » est " + Genre_Special(ancien_.st_mode) +
+                                 ", pas un fichier ordinaire : il n'est pas remplacé");
+    }
+    // The rename below would replace a write-protected file that a plain write could not
+    // touch; refuse it the same way. Opening without truncating changes neither bytes nor
+    // dates, and O_NONBLOCK keeps a node swapped in meanwhile from blocking.
+    const int essai =
+        Systeme().Openat(AT_FDCWD, suivi.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (essai < 0) {
+        const int erreur = errno;
+        if (erreur == ENOENT) {
+            return false;  // removed or being replaced by another writer
         }
-        if (!S_ISREG(ancien_.st_mode)) {
-            throw Erreur_Sortie_IGES("« " + chemin_ + " » est " + Genre_Special(ancien_.st_mode) +
-                                     ", pas un fichier ordinaire : il n'est pas remplacé");
+        if (erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ETXTBSY) {
+            Echec("« " + chemin_ + " » est protégé en écriture", erreur);
         }
-        // The rename below would replace a write-protected file that a plain write could not
-        // touch; refuse it the same way. Opening without truncating changes neither bytes nor
-        // dates, and O_NONBLOCK keeps a node swapped in meanwhile from blocking.
-        const int essai = ::open(suivi.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (essai < 0) {
-            const int erreur = errno;
-            if (erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ETXTBSY) {
-                Echec("« " + chemin_ + " » est protégé en écriture", erreur);
-            }
-            Echec("impossible d'ouvrir « " + chemin_ + " »", erreur);
-        }
-        const int etat = ::fstat(essai, &ancien_);
-        ::close(essai);
-        if (etat != 0 || !S_ISREG(ancien_.st_mode)) {
-            throw Erreur_Sortie_IGES("« " + chemin_ + " » a changé de nature pendant l'écriture");
+        Echec("impossible d'ouvrir « " + chemin_ + " »", erreur);
+    }
+    const int etat = ::fstat(essai, &ancien_);
+    ::close(essai);
+    if (etat != 0 || !S_ISREG(ancien_.st_mode)) {
+        throw Erreur_Sortie_IGES("« " + chemin_ + " » a changé de nature pendant l'écriture");
+    }
+    return true;
+}
+
+Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
+{
+    namespace fs = std::filesystem;
+    Installe_Gestionnaires();
+    if (chemin_.empty()) {
+        throw Erreur_Sortie_IGES("aucun nom de fichier de sortie");
+    }
+    // Another writer may replace the file between the moment it is examined and the moment it is
+    // opened. Where a rename over a file is not one step (exFAT and NTFS through FUSE remove the
+    // old file first), the name is then missing for an instant: examined again, it is back or gone.
+    std::string suivi;
+    for (int essai = 0;; ++essai) {
+        if (Examine(suivi) || essai == 20) {
+            break;
         }
     }
-
     const fs::path p(suivi);
     nom_ = p.filename().string();
     if (nom_.empty() || nom_ == "." || nom_ == "..") {
@@ -290,10 +377,12 @@ void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
     if (existe_) {
         // Owner and group first: changing them clears the set-user-ID and set-group-ID bits. A
         // user may not give a file away; the new file then stays theirs.
-        if (Systeme().Fchown(fd, ancien_.st_uid, ancien_.st_gid) != 0 && errno != EPERM) {
+        // File systems without owners (FAT, exFAT through FUSE) answer that they cannot.
+        if (Systeme().Fchown(fd, ancien_.st_uid, ancien_.st_gid) != 0 && errno != EPERM &&
+            !Sans_Proprietaires(errno)) {
             Echec("impossible de rendre au nouveau « " + chemin_ + " » son propriétaire", errno);
         }
-        if (Systeme().Fchmod(fd, ancien_.st_mode & 07777) != 0) {
+        if (Systeme().Fchmod(fd, ancien_.st_mode & 07777) != 0 && !Sans_Proprietaires(errno)) {
             Echec("impossible de rendre au nouveau « " + chemin_ + " » ses permissions", errno);
         }
     }
@@ -378,9 +467,9 @@ void Fichier_Sortie::Cree(const std::string& base, bool brouillon)
         fd_ = Systeme().Openat(dossier_, nom.c_str(),
                                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            if (brouillon) {
-                Systeme().Unlinkat(dossier_, nom.c_str(), 0);  // read and written through fd_
-            } else {
+            // A scratch file is read and written through fd_ alone. Should its name stay (an unlink
+            // refused), it is kept like a named file's, to be removed at the end or on a signal.
+            if (!brouillon || Systeme().Unlinkat(dossier_, nom.c_str(), 0) != 0) {
                 nom_ = nom;
                 inscription_ = Inscrit_Nom(dossier_, nom);
             }
@@ -401,13 +490,14 @@ void Fichier_Sortie::Oublie_Nom() noexcept
 
 Fichier_Sortie::~Fichier_Sortie()
 {
+    // Closed first: some file systems (FUSE ones among them) refuse to remove an open file.
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
     if (!nom_.empty()) {
         const Signaux_Retenus retenus;
         Systeme().Unlinkat(dossier_, nom_.c_str(), 0);
         Oublie_Nom();
-    }
-    if (fd_ >= 0) {
-        ::close(fd_);
     }
     if (dossier_propre_ >= 0) {
         ::close(dossier_propre_);

@@ -41,6 +41,10 @@ Appels_Systeme* Remplace_Systeme(Appels_Systeme* appels);  // nullptr: the real 
 
 class Fichier_Sortie;
 
+// The first `taille` bytes of the file name `nom`, fewer when the cut would split a UTF-8
+// character: temporary names are built from the output's name cut so.
+std::string Debut_Nom(const std::string& nom, std::size_t taille);
+
 // The file that the output replaces: the path as given, followed through symbolic links to the
 // file that will receive the new content, and the folder holding it.
 class Cible_Sortie {
@@ -70,6 +74,11 @@ public:
 
 private:
     friend class Fichier_Sortie;
+    // Follows `chemin_` to the file it names (into `suivi`), refuses what may not be replaced,
+    // and notes the earlier file. False when that file vanished meanwhile (another writer's
+    // rename under way): to be examined again.
+    bool Examine(std::string& suivi);
+
     std::string chemin_;          // as given, for messages
     std::string chemin_dossier_;  // the folder of the file that is replaced, for messages
     std::string nom_;             // that file's name in its folder

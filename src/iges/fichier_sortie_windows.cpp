@@ -82,7 +82,12 @@ std::wstring Nom_Unique(const std::wstring& base)
         (static_cast<unsigned long long>(alea()) << 32) ^ static_cast<unsigned long long>(alea());
     std::array<wchar_t, 24> suffixe{};
     std::swprintf(suffixe.data(), suffixe.size(), L"~%012llx.tmp", hasard & 0xffffffffffffULL);
-    return base.substr(0, 200) + suffixe.data();
+    // A cut between the two halves of a surrogate pair would leave half a character.
+    std::size_t taille = std::min<std::size_t>(base.size(), 200);
+    if (taille < base.size() && base[taille - 1] >= 0xD800 && base[taille - 1] <= 0xDBFF) {
+        --taille;
+    }
+    return base.substr(0, taille) + suffixe.data();
 }
 
 // Whether Windows reads `nom` as a device in every folder: CON, PRN, AUX, NUL, COM1 to COM9,

@@ -1,5 +1,6 @@
 #include "import/nombre_texte.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -49,7 +50,18 @@ constexpr long long Exposant_Borne = 1'000'000'000;
 
 double Lit_Nombre(std::string_view texte)
 {
+    bool entier = true;
+    return Lit_Nombre(texte, entier);
+}
+
+double Lit_Nombre(std::string_view texte, bool& entier)
+{
     Lecteur_Compact lecteur(texte);
+    // Whatever stands after the number, once the ignored blanks are passed, was not read.
+    const auto reste_vide = [&lecteur](std::size_t apres) {
+        lecteur.Revient(apres);
+        return lecteur.Courant() < 0;
+    };
     // A plain "[-]digits[.digits]e[-]digits" text that std::from_chars takes whatever the forms
     // the file used ("+3", ".5", "5.", "1D2").
     std::string propre;
@@ -101,10 +113,8 @@ double Lit_Nombre(std::string_view texte)
         }
     }
     if (!chiffre_vu) {
+        entier = reste_vide(0);
         return 0.0;
-    }
-    if (!significatif_vu) {
-        return 0.0;  // only zeros, whatever the exponent
     }
 
     // An exponent counts only when at least one digit follows its letter and sign; otherwise the
@@ -135,6 +145,10 @@ double Lit_Nombre(std::string_view texte)
             lecteur.Revient(avant_exposant);
         }
     }
+    entier = reste_vide(lecteur.Position());
+    if (!significatif_vu) {
+        return 0.0;  // only zeros, whatever the exponent
+    }
 
     propre += entiers.empty() ? std::string("0") : entiers;
     if (!fraction.empty()) {
@@ -163,6 +177,13 @@ double Lit_Nombre(std::string_view texte)
         throw Erreur_Nombre_Hors_Limites(texte);
     }
     return valeur == 0.0 ? 0.0 : valeur;
+}
+
+std::string Texte_Nombre(double valeur)
+{
+    std::array<char, 32> texte{};
+    const auto r = std::to_chars(texte.data(), texte.data() + texte.size(), valeur);
+    return std::string(texte.data(), r.ptr);
 }
 
 std::int16_t Arrondi_Entier16(double valeur)

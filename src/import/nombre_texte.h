@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "geometry/geometrie.h"
@@ -21,6 +22,11 @@ public:
 // ("nan", "inf", "&H10" included). Too small a magnitude reads as 0; too large a one throws
 // Erreur_Nombre_Hors_Limites, so the result is always finite.
 double Lit_Nombre(std::string_view texte);
+// The same, also telling in `entier` whether the number took the whole text: false when anything
+// but blanks follows it ("12,5", "8 mm", "abc", "nan"), which the rule reads only in part.
+double Lit_Nombre(std::string_view texte, bool& entier);
+// A number as the log shows it: the shortest text that reads back as `valeur` ("12", "12.5").
+std::string Texte_Nombre(double valeur);
 
 // `valeur` rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4);
 // 0 when the rounded value does not fit in 16 bits.

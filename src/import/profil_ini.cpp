@@ -154,6 +154,16 @@ std::string_view Profil_Ini::Section_Trouvee::Valeur(std::string_view cle) const
                             valeur->second.longueur);
 }
 
+std::vector<std::string_view> Profil_Ini::Noms_Sections() const
+{
+    std::vector<std::string_view> noms;
+    noms.reserve(sections_.size());
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        noms.emplace_back(sections_.Debut()[i].first);
+    }
+    return noms;
+}
+
 std::string_view Profil_Ini::Valeur(std::string_view section, std::string_view cle) const
 {
     return Trouve_Section(section).Valeur(cle);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/table_plate.h"
 
@@ -45,6 +46,8 @@ public:
     class Section_Trouvee {
     public:
         std::string_view Valeur(std::string_view cle) const;
+        // True when the section is in the file.
+        bool Existe() const { return profil_ != nullptr; }
 
     private:
         friend class Profil_Ini;
@@ -55,6 +58,10 @@ public:
 
     // How many distinct sections the text holds.
     std::size_t Nombre_Sections() const { return sections_.size(); }
+    // The name of every distinct section, in lower case, in the order of the file.
+    std::vector<std::string_view> Noms_Sections() const;
+    // True when the text holds no byte at all.
+    bool Vide() const { return octets_.empty(); }
 
 private:
     struct Etendue {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/chemins.h"
+#include "import/codage_fichier.h"
 #include "import/constats_lecture.h"
 #include "import/nombre_texte.h"
 #include "import/ouvrier_relecture.h"
@@ -23,25 +24,46 @@ namespace brenvale {
 
 namespace {
 
-// The whole file, or nothing when the path names no regular file that can be opened and read.
-std::optional<std::string> Lit_Octets(const std::string& texte_chemin)
+Crochet_Lecture* crochet_lecture = nullptr;
+
+enum class Issue_Lecture : std::uint8_t { Lue, Absente, Instable };
+
+// What tells one version of a file from another.
+struct Signature_Fichier {
+    std::uintmax_t taille = 0;
+    std::filesystem::file_time_type date{};
+    bool operator==(const Signature_Fichier&) const = default;
+};
+
+std::optional<Signature_Fichier> Signature(const std::filesystem::path& chemin)
 {
     std::error_code erreur;
-    std::filesystem::path chemin;
-    try {
-        chemin = Chemin_Systeme(texte_chemin);
-    } catch (const std::filesystem::filesystem_error&) {
-        return std::nullopt;  // a name no file can have
+    Signature_Fichier signature;
+    signature.taille = std::filesystem::file_size(chemin, erreur);
+    if (erreur) {
+        return std::nullopt;
     }
+    signature.date = std::filesystem::last_write_time(chemin, erreur);
+    if (erreur) {
+        return std::nullopt;
+    }
+    return signature;
+}
+
+// Reads the whole file once into `octets`; Absente when the path names no regular file that can
+// be opened and read.
+Issue_Lecture Lit_Une_Fois(const std::filesystem::path& chemin, std::string& octets)
+{
+    std::error_code erreur;
     const auto etat = std::filesystem::status(chemin, erreur);
     if (erreur || !std::filesystem::is_regular_file(etat)) {
-        return std::nullopt;
+        return Issue_Lecture::Absente;
     }
     std::ifstream entree(chemin, std::ios::binary);
     if (!entree) {
-        return std::nullopt;
+        return Issue_Lecture::Absente;
     }
-    std::string octets;
+    octets.clear();
     const auto taille = std::filesystem::file_size(chemin, erreur);
     if (!erreur) {
         octets.reserve(static_cast<std::size_t>(taille));
@@ -52,9 +74,38 @@ std::optional<std::string> Lit_Octets(const std::string& texte_chemin)
         octets.append(bloc.data(), static_cast<std::size_t>(entree.gcount()));
     }
     if (entree.bad()) {
-        return std::nullopt;
+        return Issue_Lecture::Absente;
     }
-    return octets;
+    return Issue_Lecture::Lue;
+}
+
+// The whole file as one version: read again when its size or modification time changed while it
+// was read (an editor saving it in place), and refused (Instable) after Lectures_Maximales
+// readings that each saw it change.
+Issue_Lecture Lit_Octets(const std::string& texte_chemin, std::string& octets)
+{
+    std::filesystem::path chemin;
+    try {
+        chemin = Chemin_Systeme(texte_chemin);
+    } catch (const std::filesystem::filesystem_error&) {
+        return Issue_Lecture::Absente;  // a name no file can have
+    }
+    for (int lecture = 1; lecture <= Lectures_Maximales; ++lecture) {
+        const auto avant = Signature(chemin);
+        const Issue_Lecture issue = Lit_Une_Fois(chemin, octets);
+        if (issue != Issue_Lecture::Lue) {
+            return issue;
+        }
+        if (crochet_lecture != nullptr) {
+            crochet_lecture->Apres_Lecture(texte_chemin, lecture);
+        }
+        const auto apres = Signature(chemin);
+        if (avant && apres && *avant == *apres && octets.size() == avant->taille) {
+            return Issue_Lecture::Lue;
+        }
+    }
+    octets.clear();
+    return Issue_Lecture::Instable;
 }
 
 bool Est_Fini(const Point3D& p)
@@ -99,10 +150,27 @@ int Rang_Famille(std::string_view type)
     return 0;
 }
 
-// Lit_Point, telling whether the text was read.
-Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu)
+// The log line of a value whose text holds more than the number read: "Feature FEAT1 : HAUTEUR
+// « 12,5 » lu comme 12". The bytes written stay those of the number read.
+void Signale_Partiel(Messagerie& messages, std::string_view origine, std::string_view cle,
+                     std::string_view texte, std::string_view lu, Bilan_Relecture& bilan)
+{
+    std::string ligne(origine);
+    ligne += " : ";
+    ligne.append(cle);
+    ligne += " « ";
+    ligne.append(texte);
+    ligne += " » lu comme ";
+    ligne.append(lu);
+    messages.Ajoute_Log(ligne);
+    ++bilan.Valeurs_Partielles;
+}
+
+// Lit_Point, telling whether the text was read, and whether each number took its whole part.
+Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu, bool& entier)
 {
     lu = true;
+    entier = true;
     std::array<std::string_view, 3> parts{};
     long long nombre_parts = 0;
     if (!texte.empty()) {
@@ -123,7 +191,11 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu)
     }
     if (nombre_parts >= 3) {
         try {
-            return {Lit_Nombre(parts[0]), Lit_Nombre(parts[1]), Lit_Nombre(parts[2])};
+            bool entiers[3] = {true, true, true};
+            const Point3D point{Lit_Nombre(parts[0], entiers[0]), Lit_Nombre(parts[1], entiers[1]),
+                                Lit_Nombre(parts[2], entiers[2])};
+            entier = entiers[0] && entiers[1] && entiers[2];
+            return point;
         } catch (const Erreur_Nombre_Hors_Limites&) {
             // reported below, like a point with too few parts
         }
@@ -142,7 +214,15 @@ Point3D Lit_Point_De(const Profil_Ini::Section_Trouvee& trouvee, std::string_vie
                      std::string_view cle, Messagerie& messages, Bilan_Relecture& bilan)
 {
     bool lu = true;
-    const Point3D point = Lit_Point(trouvee.Valeur(cle), messages, lu);
+    bool entier = true;
+    const std::string_view texte = trouvee.Valeur(cle);
+    const Point3D point = Lit_Point(texte, messages, lu, entier);
+    if (lu && !entier) {
+        Signale_Partiel(
+            messages, "Feature " + std::string(section), cle, texte,
+            Texte_Nombre(point.X) + ";" + Texte_Nombre(point.Y) + ";" + Texte_Nombre(point.Z),
+            bilan);
+    }
     if (!lu) {
         ++bilan.Points_Illisibles;
         std::string ligne = "Feature ";
@@ -166,7 +246,15 @@ constexpr double Cos_Parallele = 1e-6;
 Point3D Lit_Point(std::string_view texte, Messagerie& messages)
 {
     bool lu = true;
-    return Lit_Point(texte, messages, lu);
+    bool entier = true;
+    return Lit_Point(texte, messages, lu, entier);
+}
+
+Crochet_Lecture* Remplace_Crochet_Lecture(Crochet_Lecture* crochet)
+{
+    Crochet_Lecture* avant = crochet_lecture;
+    crochet_lecture = crochet;
+    return avant;
 }
 
 Repere3D Lit_Repere(const Profil_Ini& profil, std::string_view section, Messagerie& messages,
@@ -212,7 +300,18 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
                  Messagerie& messages, Bilan_Relecture& bilan)
 {
     const Profil_Ini::Section_Trouvee trouvee = profil.Trouve_Section(section);
-    const auto nombre = [&](std::string_view cle) { return Lit_Nombre(trouvee.Valeur(cle)); };
+    // What the reading finds stays with the feature, for the check before CAM.
+    Messagerie_Constats constats(messages, section);
+    const std::string origine = "Feature " + section;
+    const auto nombre = [&](std::string_view cle) {
+        const std::string_view texte = trouvee.Valeur(cle);
+        bool entier = true;
+        const double valeur = Lit_Nombre(texte, entier);
+        if (!entier) {
+            Signale_Partiel(constats, origine, cle, texte, Texte_Nombre(valeur), bilan);
+        }
+        return valeur;
+    };
     double diametre = 0.0;
     double diametre_2 = 0.0;
     double longueur = 0.0;
@@ -253,8 +352,6 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
         largeur = 2.0 * rayon;
     }
 
-    // The findings of the frame stay with the feature, for the check before CAM.
-    Messagerie_Constats constats(messages, section);
     Repere3D repere = Lit_Repere(trouvee, section, constats, bilan);
     repere.Axe_X = Normalise(repere.Axe_X);
     repere.Axe_Y = Normalise(repere.Axe_Y);
@@ -421,6 +518,91 @@ void Ajoute_Bilan(Bilan_Relecture& total, const Bilan_Relecture& section)
     total.Features_Ignorees += section.Features_Ignorees;
     total.Types_Non_Traites += section.Types_Non_Traites;
     total.Reperes_Redresses += section.Reperes_Redresses;
+    total.Valeurs_Partielles += section.Valeurs_Partielles;
+    total.Defauts_Fichier += section.Defauts_Fichier;
+}
+
+// A fault of the file as a whole, with its log line.
+void Signale_Defaut(Messagerie& messages, const std::string& texte, Bilan_Relecture& bilan)
+{
+    messages.Ajoute_Log("Fichier : " + texte);
+    ++bilan.Defauts_Fichier;
+}
+
+// N, the number of FEAT sections to read: NbFeatures of [FICHIER] rounded to 16 bits. Every way
+// it can fail to say how many sections the file holds has its log line; N is then 0.
+std::int16_t Lit_Nombre_Sections(const Profil_Ini& profil, Messagerie& messages,
+                                 Bilan_Relecture& bilan)
+{
+    if (profil.Vide()) {
+        Signale_Defaut(messages, "fichier vide, aucune feature lue", bilan);
+        return 0;
+    }
+    const Profil_Ini::Section_Trouvee fichier = profil.Trouve_Section("FICHIER");
+    if (!fichier.Existe()) {
+        Signale_Defaut(messages, "pas de section [FICHIER], NbFeatures lu comme 0", bilan);
+        return 0;
+    }
+    const std::string_view texte = fichier.Valeur("NbFeatures");
+    bool entier = true;
+    double valeur = 0.0;
+    try {
+        valeur = Lit_Nombre(texte, entier);
+    } catch (const Erreur_Nombre_Hors_Limites&) {
+        Signale_Defaut(messages,
+                       "NbFeatures « " + std::string(texte) + " » hors limites, lu comme 0", bilan);
+        return 0;
+    }
+    if (texte.find_first_not_of(" \t\n") == std::string_view::npos) {
+        Signale_Defaut(messages, "NbFeatures absent, lu comme 0", bilan);
+        return 0;
+    }
+    if (!entier) {
+        Signale_Partiel(messages, "Fichier", "NbFeatures", texte, Texte_Nombre(valeur), bilan);
+    }
+    const std::int16_t n = Arrondi_Entier16(valeur);
+    if (n < 0 || (n == 0 && valeur < -0.5)) {
+        Signale_Defaut(
+            messages, "NbFeatures « " + std::string(texte) + " » inférieur à 0, lu comme 0", bilan);
+        return 0;
+    }
+    if (n == 0 && valeur > 0.5) {
+        Signale_Defaut(messages,
+                       "NbFeatures « " + std::string(texte) + " » supérieur à 32767, lu comme 0",
+                       bilan);
+    }
+    return n;
+}
+
+// The log line of the FEAT sections that NbFeatures leaves out (named FEAT and a number above
+// it, without leading zeros): they are never read.
+void Signale_Sections_Au_Dela(const Profil_Ini& profil, int nombre_sections, Messagerie& messages,
+                              Bilan_Relecture& bilan)
+{
+    long au_dela = 0;
+    for (const std::string_view nom : profil.Noms_Sections()) {
+        if (nom.size() < 5 || !nom.starts_with("feat") || nom[4] == '0') {
+            continue;
+        }
+        long numero = 0;
+        bool chiffres = true;
+        for (const char c : nom.substr(4)) {
+            if (c < '0' || c > '9') {
+                chiffres = false;
+                break;
+            }
+            numero = std::min(numero * 10 + (c - '0'), 1'000'000L);
+        }
+        if (chiffres && numero > nombre_sections) {
+            ++au_dela;
+        }
+    }
+    if (au_dela > 0) {
+        Signale_Defaut(messages,
+                       std::to_string(au_dela) + " section(s) FEAT au-delà de NbFeatures=" +
+                           std::to_string(nombre_sections) + " non lue(s)",
+                       bilan);
+    }
 }
 
 // The log line of a feature left out because the library holds as many as it can.
@@ -481,12 +663,8 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
     Table_Familles familles = table;
     Init_Familles(familles);
 
-    std::int16_t nombre_sections = 0;
-    try {
-        nombre_sections = Arrondi_Entier16(Lit_Nombre(profil.Valeur("FICHIER", "NbFeatures")));
-    } catch (const Erreur_Nombre_Hors_Limites&) {
-        nombre_sections = 0;
-    }
+    const std::int16_t nombre_sections = Lit_Nombre_Sections(profil, messages, bilan);
+    Signale_Sections_Au_Dela(profil, nombre_sections, messages, bilan);
 
     // Reserved for every section at once, so that the arrays never move while they fill; only
     // the pages that records fill are touched.
@@ -586,12 +764,29 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
     if (chemin.empty()) {
         return Relecture_Fichier_Absent;
     }
-    std::optional<std::string> octets = Lit_Octets(chemin);
-    if (!octets) {
-        return Relecture_Fichier_Absent;
+    std::string octets;
+    switch (Lit_Octets(chemin, octets)) {
+        case Issue_Lecture::Lue:
+            break;
+        case Issue_Lecture::Absente:
+            return Relecture_Fichier_Absent;
+        case Issue_Lecture::Instable:
+            return Relecture_Fichier_Instable;
     }
-    const Profil_Ini profil(std::move(*octets));
+    Codage_Fichier codage;
+    octets = Octets_Windows1252(std::move(octets), codage);
+    if (codage.Nom != nullptr) {
+        messages.Ajoute_Log(std::string("Fichier : texte ") + codage.Nom +
+                            " (marque d'ordre des octets), lu en Windows-1252");
+    }
+    const Profil_Ini profil(std::move(octets));
     Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan);
+    if (codage.Remplaces > 0) {
+        Signale_Defaut(messages,
+                       std::to_string(codage.Remplaces) +
+                           " caractère(s) hors de Windows-1252 lu(s) comme « ? »",
+                       bilan);
+    }
     return Relecture_Reussie;
 }
 

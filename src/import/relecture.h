@@ -17,21 +17,42 @@ namespace brenvale {
 enum Statut_Relecture : std::int16_t {
     Relecture_Reussie = 0,
     Relecture_Fichier_Absent = 98,
+    // The file kept changing while it was read (size or modification time): nothing changed.
+    Relecture_Fichier_Instable = 97,
 };
+
+// How many times in all a file that changes while it is read is read before it is refused.
+inline constexpr int Lectures_Maximales = 3;
+
+// Called between the reading of the file's bytes and the check that the file did not change
+// meanwhile, so that a test can change it there. None in the program.
+class Crochet_Lecture {
+public:
+    virtual ~Crochet_Lecture() = default;
+    // `lecture` counts the readings of `chemin`, from 1.
+    virtual void Apres_Lecture(const std::string& chemin, int lecture) = 0;
+};
+// Puts `crochet` in place (nullptr: none); returns the previous one.
+Crochet_Lecture* Remplace_Crochet_Lecture(Crochet_Lecture* crochet);
 
 // What a reading met, beyond the sound features. Every one of these also has its line in the log;
 // the counts let a caller (the converter's exit status) tell a reading with problems from a sound
 // one.
 struct Bilan_Relecture {
-    int Points_Illisibles = 0;  // points read as (0, 0, 0) after their message box
-    int Features_Ignorees = 0;  // features neither stored nor counted (values out of range, ...)
-    int Types_Non_Traites = 0;  // sections skipped for their TYPE_FEATURE, missing ones included
-    int Reperes_Redresses = 0;  // 3D_DIR made perpendicular to 3D_NOR: logged, not a problem
+    int Points_Illisibles = 0;   // points read as (0, 0, 0) after their message box
+    int Features_Ignorees = 0;   // features neither stored nor counted (values out of range, ...)
+    int Types_Non_Traites = 0;   // sections skipped for their TYPE_FEATURE, missing ones included
+    int Reperes_Redresses = 0;   // 3D_DIR made perpendicular to 3D_NOR: logged, not a problem
+    int Valeurs_Partielles = 0;  // values whose text holds more than the number read ("12,5")
+    // Faults of the file as a whole: empty, no [FICHIER], NbFeatures missing or out of range,
+    // FEAT sections beyond NbFeatures, characters that Windows-1252 lacks.
+    int Defauts_Fichier = 0;
 
     // True when the library read may differ from what the file meant.
     bool Problemes() const
     {
-        return Points_Illisibles > 0 || Features_Ignorees > 0 || Types_Non_Traites > 0;
+        return Points_Illisibles > 0 || Features_Ignorees > 0 || Types_Non_Traites > 0 ||
+               Valeurs_Partielles > 0 || Defauts_Fichier > 0;
     }
 };
 

@@ -141,6 +141,8 @@ public:
     }
 
     std::size_t size() const { return cases_.size(); }
+    // The entries in the order they were added: `Debut()[0]` to `Debut()[size() - 1]`.
+    const Case* Debut() const { return cases_.data(); }
 
 private:
     // A slot holds the entry's index plus one in its low 40 bits (zero: an empty slot) and the top

@@ -63,6 +63,11 @@ std::size_t Sequence_UTF8(std::string_view s, std::size_t i)
 
 }  // namespace
 
+char32_t Caractere_Windows1252(unsigned char octet)
+{
+    return octet >= 0x80 && octet < 0xA0 ? Cp1252_80_9F[octet - 0x80] : char32_t{octet};
+}
+
 std::string Texte_Affichable(std::string_view octets)
 {
     std::string sortie;

@@ -11,4 +11,8 @@ namespace brenvale {
 // (the five bytes that code page leaves undefined become U+FFFD). ASCII is unchanged.
 std::string Texte_Affichable(std::string_view octets);
 
+// The character of Windows-1252 byte `octet`, or 0 for the five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+char32_t Caractere_Windows1252(unsigned char octet);
+
 }  // namespace brenvale

@@ -65,6 +65,10 @@ public:
     int Openat(int dossier, const char* nom, int options, mode_t mode) override
     {
         const bool anonyme = (options & O_TMPFILE) == O_TMPFILE;
+        if (dossier == AT_FDCWD && (options & (O_DIRECTORY | O_CREAT)) == 0) {
+            // The earlier file opened for a moment to see that it may be written: no role.
+            return Appels_Systeme::Openat(dossier, nom, options, mode);
+        }
         if (anonyme && sans_anonymes_) {
             Note("openat O_TMPFILE refusé");
             errno = EOPNOTSUPP;
@@ -246,12 +250,17 @@ TEST_F(Appels, SansFichiersAnonymesEchecDuRenommage)
     EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
 }
 
-// Without anonymous files, SIGTERM, SIGINT or SIGHUP while the named file is assembled: the
-// handler removes it and the process ends by the signal. The writer runs in a child process.
+// Without anonymous files, any signal that ends a program by default (SIGPIPE included: a
+// program other than the converter may leave it at its default) while the named file is
+// assembled: the handler removes it and the process ends by the signal. The writer runs in a
+// child process.
 TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
 {
     Lit(6000);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::vector<int> signaux{SIGINT,  SIGTERM,   SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+                                   SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMAX};
+    for (const int signal : signaux) {
         SCOPED_TRACE(strsignal(signal));
         test::Ecrit_Fichier(sortie, "ancien\r\n");
         const pid_t enfant = ::fork();
@@ -259,7 +268,7 @@ TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
         if (enfant == 0) {
             // The default actions a program starts with, whatever ran this test (a shell starts
             // background jobs with SIGINT ignored).
-            for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+            for (const int s : signaux) {
                 std::signal(s, SIG_DFL);
             }
             Appels_Enregistres appels(true);

@@ -165,3 +165,44 @@ TEST(Arrondi_Entier16, moitie_au_pair_et_bornes)
 
 }  // namespace
 }  // namespace brenvale
+
+namespace brenvale {
+namespace {
+
+struct Cas_Entier {
+    const char* texte;
+    double attendu;
+    bool entier;  // the number took the whole text (blanks aside)
+};
+
+// What the rule reads, and whether it read the whole text: anything but blanks after the number
+// is a text read only in part, which the reader reports.
+TEST(Lit_Nombre, lu_en_entier_ou_en_partie)
+{
+    const Cas_Entier cas[] = {
+        {"12.5", 12.5, true}, {"12,5", 12.0, false},   {"8 mm", 8.0, false},  {"abc", 0.0, false},
+        {"", 0.0, true},      {"   ", 0.0, true},      {" 1 2 ", 12.0, true}, {"1e5", 1e5, true},
+        {"1E", 1.0, false},   {"1e+", 1.0, false},     {"0e5", 0.0, true},    {"-0", 0.0, true},
+        {"000", 0.0, true},   {"0,0", 0.0, false},     {"+", 0.0, false},     {"-", 0.0, false},
+        {".", 0.0, false},    {"5.", 5.0, true},       {".5", 0.5, true},     {"1D2", 100.0, true},
+        {"nan", 0.0, false},  {"&H10", 0.0, false},    {"6\t\n", 6.0, true},  {"1e-400", 0.0, true},
+        {"3;4", 3.0, false},  {"12.5.3", 12.5, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        bool entier = !c.entier;
+        EXPECT_EQ(Lit_Nombre(c.texte, entier), c.attendu);
+        EXPECT_EQ(entier, c.entier);
+    }
+}
+
+TEST(Texte_Nombre, le_plus_court_qui_se_relit)
+{
+    EXPECT_EQ(Texte_Nombre(12.0), "12");
+    EXPECT_EQ(Texte_Nombre(12.5), "12.5");
+    EXPECT_EQ(Texte_Nombre(-0.125), "-0.125");
+    EXPECT_EQ(Texte_Nombre(0.0), "0");
+}
+
+}  // namespace
+}  // namespace brenvale

@@ -342,6 +342,7 @@ TEST(Relecture_Feature, nb_features_plus_grand_que_les_sections)
 struct Cas_Nb {
     const char* texte;  // nullptr: no NbFeatures key
     std::int16_t lus;
+    std::vector<std::string> log;  // what the reading says of NbFeatures and of the sections left
 };
 
 TEST(Relecture_Feature, nombre_de_sections_lues)
@@ -350,9 +351,26 @@ TEST(Relecture_Feature, nombre_de_sections_lues)
     for (int n = 1; n <= 4; ++n) {
         quatre += Section(n, "TYPE1", "DIAMETRE=4\r\n");
     }
+    const auto au_dela = [](int sections, int n) {
+        return "Fichier : " + std::to_string(sections) +
+               " section(s) FEAT au-delà de NbFeatures=" + std::to_string(n) + " non lue(s)";
+    };
+    const std::string absent = "Fichier : NbFeatures absent, lu comme 0";
     const Cas_Nb cas[] = {
-        {"2.5", 2},   {"3.5", 4}, {"4", 4}, {"0", 0},     {"-3", 0},  {"40000", 0},
-        {"1e999", 0}, {"abc", 0}, {"", 0},  {nullptr, 0}, {" 2 ", 2}, {"1,9", 1},
+        {"2.5", 2, {au_dela(2, 2)}},
+        {"3.5", 4, {}},
+        {"4", 4, {}},
+        {"0", 0, {au_dela(4, 0)}},
+        {"-3", 0, {"Fichier : NbFeatures « -3 » inférieur à 0, lu comme 0", au_dela(4, 0)}},
+        {"40000",
+         0,
+         {"Fichier : NbFeatures « 40000 » supérieur à 32767, lu comme 0", au_dela(4, 0)}},
+        {"1e999", 0, {"Fichier : NbFeatures « 1e999 » hors limites, lu comme 0", au_dela(4, 0)}},
+        {"abc", 0, {"Fichier : NbFeatures « abc » lu comme 0", au_dela(4, 0)}},
+        {"", 0, {absent, au_dela(4, 0)}},
+        {nullptr, 0, {absent, au_dela(4, 0)}},
+        {" 2 ", 2, {au_dela(2, 2)}},
+        {"1,9", 1, {"Fichier : NbFeatures « 1,9 » lu comme 1", au_dela(3, 1)}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte == nullptr ? "(absent)" : c.texte);
@@ -364,7 +382,8 @@ TEST(Relecture_Feature, nombre_de_sections_lues)
         EXPECT_EQ(l.bibliotheque.Nb_Lus, c.lus);
         EXPECT_EQ(l.bibliotheque.Nb_Circulaires, c.lus);
         EXPECT_EQ(l.table.Total, c.lus);
-        EXPECT_TRUE(l.messages.tout.empty());
+        EXPECT_EQ(l.messages.log, c.log);
+        EXPECT_TRUE(l.messages.boites.empty() && l.messages.apres_evenements.empty());
     }
 }
 
@@ -419,7 +438,7 @@ struct Cas_Probleme {
     std::string sections;  // FEAT1 (and more), under NbFeatures = nb
     std::string nb;
     std::vector<std::string> tout;  // boxes and log lines, in order
-    Bilan_Relecture bilan;          // points, ignored, types, frames made perpendicular
+    Bilan_Relecture bilan;          // points, ignored, types, frames made perpendicular, partial
     std::int16_t lus;
 };
 
@@ -444,8 +463,8 @@ TEST(Relecture_Feature, problemes_de_relecture_signales_et_comptes)
         {"trois parties de lettres : lues 0 par la regle des nombres",
          Section(1, "TYPE1", "DIAMETRE=4\r\n3D_ORI=a;b;c\r\n"),
          "1",
-         {},
-         {},
+         {"log: Feature FEAT1 : 3D_ORI « a;b;c » lu comme 0;0;0"},
+         {0, 0, 0, 0, 1},
          1},
         {"repere incline a deux decimales",
          Section(1, "TYPE1", "DIAMETRE=4\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n"),
@@ -569,6 +588,7 @@ TEST(Relecture_Feature, problemes_de_relecture_signales_et_comptes)
         EXPECT_EQ(bilan.Features_Ignorees, c.bilan.Features_Ignorees);
         EXPECT_EQ(bilan.Types_Non_Traites, c.bilan.Types_Non_Traites);
         EXPECT_EQ(bilan.Reperes_Redresses, c.bilan.Reperes_Redresses);
+        EXPECT_EQ(bilan.Valeurs_Partielles, c.bilan.Valeurs_Partielles);
         EXPECT_EQ(bilan.Problemes(), c.bilan.Problemes());
         EXPECT_EQ(bibliotheque.Nb_Lus, c.lus);
         EXPECT_EQ(table.Total, c.lus);
@@ -812,7 +832,15 @@ TEST(Relecture_Feature, deux_fichiers_concatenes_lus_comme_le_premier)
         EXPECT_EQ(Contenu(colles.bibliotheque), Contenu(seul.bibliotheque));
         EXPECT_EQ(colles.bibliotheque.Fichier, seul.bibliotheque.Fichier);
         EXPECT_EQ(colles.table.Total, seul.table.Total);
-        EXPECT_EQ(colles.messages.tout, seul.messages.tout);
+        // The same lines, but that the pasted file's sections beyond the first's NbFeatures are
+        // said to be left unread.
+        const auto sans_au_dela = [](std::vector<std::string> lignes) {
+            std::erase_if(lignes, [](const std::string& l) {
+                return l.find(" section(s) FEAT au-delà de NbFeatures=") != std::string::npos;
+            });
+            return lignes;
+        };
+        EXPECT_EQ(sans_au_dela(colles.messages.tout), sans_au_dela(seul.messages.tout));
     }
 }
 
