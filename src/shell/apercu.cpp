@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "apercu_panneau.h"
+#include "conversion/apercu_scene.h"
 
 namespace brenvale::shell {
 
@@ -41,14 +42,53 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
 
 void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
 {
-    vue_->Montre(Construit_Scene(bibliotheque));
-    panneau_->Montre(bibliotheque);
     const QString fichier =
         bibliotheque.Chemin.empty()
             ? QString()
             : QFileInfo(QFile::decodeName(bibliotheque.Chemin.c_str())).fileName();
     setWindowTitle(fichier.isEmpty() ? QStringLiteral("Aperçu 3D")
                                      : QStringLiteral("Aperçu 3D - %1").arg(fichier));
+    auto copie = std::make_shared<const Bibliotheque_Feature>(bibliotheque);
+    if (construction_.En_Cours()) {
+        suivante_ = std::move(copie);
+        construction_.Annule();
+        return;
+    }
+    Construit(std::move(copie));
+}
+
+void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibliotheque)
+{
+    struct Construction {
+        Scene_Bibliotheque scene;
+        Donnees_Panneau panneau;
+    };
+    auto resultat = std::make_shared<Construction>();
+    vue_->En_Construction(true);
+    construction_.Lance(
+        QStringLiteral("Aperçu"),
+        [bibliotheque, resultat](Progression& progression) {
+            resultat->scene = Construit_Scene(*bibliotheque);
+            progression.Verifie();
+            resultat->panneau = Prepare_Panneau(*bibliotheque);
+        },
+        [this, bibliotheque, resultat] {
+            if (suivante_) {
+                // A newer library came meanwhile: this one is never shown.
+                Construit(std::move(suivante_));
+                return;
+            }
+            vue_->En_Construction(false);
+            vue_->Montre(std::move(resultat->scene));
+            panneau_->Montre(bibliotheque, std::move(resultat->panneau));
+        });
+}
+
+void Fenetre_Apercu::Attends()
+{
+    while (construction_.En_Cours()) {
+        construction_.Attends();
+    }
 }
 
 }  // namespace brenvale::shell

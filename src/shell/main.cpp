@@ -64,6 +64,7 @@ int main(int argc, char** argv)
             fenetre.Ouvre_Feature(QFileInfo(fichiers.first()).absoluteFilePath());
         }
         if (!image.isEmpty()) {
+            fenetre.Attends_Travail();
             QApplication::processEvents();
             if (!fenetre.grab().save(image, "PNG")) {
                 std::fprintf(stderr, "brenvale: impossible d'enregistrer %s\n", qPrintable(image));

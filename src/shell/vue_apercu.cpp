@@ -79,9 +79,20 @@ void Vue_Apercu::Montre(Scene_Bibliotheque scene)
     cadre_a_faire_ = !isVisible();
 }
 
+QString Texte_Construction() { return QStringLiteral("Construction de l'aperçu…"); }
+
 QString Vue_Apercu::Message() const
 {
+    if (en_construction_) {
+        return Texte_Construction();
+    }
     return scene_.Vide() ? Texte_Bibliotheque_Vide() : QString();
+}
+
+void Vue_Apercu::En_Construction(bool oui)
+{
+    en_construction_ = oui;
+    update();
 }
 
 void Vue_Apercu::Tout_Voir()
@@ -136,7 +147,7 @@ void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
 {
     peintre.fillRect(QRect(0, 0, camera_.Largeur(), camera_.Hauteur()), Couleur_Fond());
     nb_traits_ = 0;
-    if (!scene_.Vide()) {
+    if (!scene_.Vide() && !en_construction_) {
         Dessine_Groupes(peintre, rapide);
         for (const auto& surcouche : surcouches_) {
             Dessine_Surcouche(peintre, camera_, surcouche, rapide);
@@ -291,7 +302,8 @@ void Vue_Apercu::Dessine_Triedre(QPainter& peintre)
         const QPointF bout = origine + QPointF(axes[j] * longueur, -axes[3 + j] * longueur);
         peintre.setPen(QPen(couleurs[j], 2));
         peintre.drawLine(origine, bout);
-        peintre.setPen(Qt::white);
+        // Not white: white is the selection's.
+        peintre.setPen(QColor(235, 235, 235));
         peintre.drawText(bout + (bout - origine) * 0.25 + QPointF(-3, 4),
                          QString::fromLatin1(noms[j]));
     }
@@ -302,7 +314,7 @@ void Vue_Apercu::Dessine_Textes(QPainter& peintre)
 {
     const QRect zone(8, 8, camera_.Largeur() - 16, camera_.Hauteur() - 16);
     peintre.setPen(QColor(235, 235, 235));
-    if (scene_.Vide()) {
+    if (scene_.Vide() || en_construction_) {
         peintre.drawText(zone, Qt::AlignCenter | Qt::TextWordWrap, Message());
         return;
     }

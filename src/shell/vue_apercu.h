@@ -20,6 +20,8 @@ namespace brenvale::shell {
 
 // The text shown in place of the drawing when the library holds no feature.
 QString Texte_Bibliotheque_Vide();
+// The text shown while the preview of a library is being built.
+QString Texte_Construction();
 
 // The drawing area: an orthographic view of a scene that the mouse turns (left button), slides
 // (middle or right button) and zooms towards the cursor (wheel).
@@ -33,8 +35,11 @@ public:
     void Montre(Scene_Bibliotheque scene);
     const Scene_Bibliotheque& scene() const { return scene_; }
 
-    // The empty-library text while the scene holds nothing, else the empty text.
+    // While the scene is being built, the text that says so; else the empty-library text while
+    // the scene holds nothing, else the empty text.
     QString Message() const;
+    // Tells the view that a new scene is being built (true) or has come (false).
+    void En_Construction(bool oui);
 
     // Frames the whole scene; the three standard views, each framed whole.
     void Tout_Voir();
@@ -86,6 +91,7 @@ private:
     void Mouvement();
 
     Scene_Bibliotheque scene_;
+    bool en_construction_ = false;
     Camera_Apercu camera_;
     bool cadre_a_faire_ = true;
     Qt::MouseButton bouton_ = Qt::NoButton;

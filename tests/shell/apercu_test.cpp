@@ -321,6 +321,7 @@ private slots:
         QFETCH(QSize, taille);
         Fenetre_Apercu fenetre;
         fenetre.Montre_Bibliotheque(Plaque_Exemple());
+        fenetre.Attends();
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         Vue_Apercu& v = *fenetre.vue();
@@ -402,12 +403,15 @@ private slots:
         fenetre.findChild<QAction*>("mnuApercu")->trigger();
         QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
         QVERIFY(apercu);
+        apercu->Attends();
         QVERIFY(apercu->isVisible());
         QVERIFY(!apercu->isModal());
         QCOMPARE(apercu->vue()->Message(), Texte_Bibliotheque_Vide());
 
         dialogues.reponses_ouvrir << chemin;
         fenetre.findChild<QAction*>("mnuImport")->trigger();
+        fenetre.Attends_Travail();
+        apercu->Attends();
         QCOMPARE(fenetre.apercu(), apercu.data());
         QCOMPARE(apercu->vue()->scene().nb_features, 3);
         QVERIFY(apercu->vue()->Message().isEmpty());
@@ -421,6 +425,9 @@ private slots:
         QVERIFY(!fenetre.apercu());
         fenetre.findChild<QAction*>("mnuApercu")->trigger();
         QVERIFY(fenetre.apercu());
+        // Built off the window's thread: the view says so until it is there.
+        QCOMPARE(fenetre.apercu()->vue()->Message(), brenvale::shell::Texte_Construction());
+        fenetre.apercu()->Attends();
         QCOMPARE(fenetre.apercu()->vue()->scene().nb_features, 3);
     }
 };

@@ -150,6 +150,7 @@ private slots:
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.Ouvre_Feature(chemin);
+        fenetre.Attends_Travail();
         journal[0] = journal[0].arg(chemin);
         QCOMPARE(fenetre.journal()->lignes(), journal);
     }
