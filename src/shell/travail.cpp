@@ -136,9 +136,8 @@ bool Travail::Lance(const QString& nom, std::function<void(Progression&)> travai
     progression_ = std::make_shared<Progression>();
     fin_ = std::move(fin);
     nom_ = nom;
-    fil_ = QThread::create([progression = progression_, travail = std::move(travail)] {
-        travail(*progression);
-    });
+    fil_ = QThread::create(
+        [progression = progression_, travail = std::move(travail)] { travail(*progression); });
     const auto generation = ++generation_;
     connect(
         fil_, &QThread::finished, this, [this, generation] { Termine(generation); },
