@@ -61,14 +61,20 @@ void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibli
 {
     struct Construction {
         Scene_Bibliotheque scene;
+        Camera_Apercu camera;
         Donnees_Panneau panneau;
     };
     auto resultat = std::make_shared<Construction>();
+    // Framed on the worker too, in the view's present direction and size.
+    resultat->camera = vue_->camera();
+    resultat->camera.Taille(vue_->width(), vue_->height());
     vue_->En_Construction(true);
     construction_.Lance(
         QStringLiteral("Aperçu"),
         [bibliotheque, resultat](Progression& progression) {
             resultat->scene = Construit_Scene(*bibliotheque);
+            progression.Verifie();
+            resultat->camera.Cadre(resultat->scene.groupes);
             progression.Verifie();
             resultat->panneau = Prepare_Panneau(*bibliotheque);
         },
@@ -79,7 +85,7 @@ void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibli
                 return;
             }
             vue_->En_Construction(false);
-            vue_->Montre(std::move(resultat->scene));
+            vue_->Montre(std::move(resultat->scene), resultat->camera);
             panneau_->Montre(bibliotheque, std::move(resultat->panneau));
         });
 }
