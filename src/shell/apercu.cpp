@@ -42,19 +42,23 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
 
 void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
 {
+    Montre_Bibliotheque(std::make_shared<const Bibliotheque_Feature>(bibliotheque));
+}
+
+void Fenetre_Apercu::Montre_Bibliotheque(std::shared_ptr<const Bibliotheque_Feature> bibliotheque)
+{
     const QString fichier =
-        bibliotheque.Chemin.empty()
+        bibliotheque->Chemin.empty()
             ? QString()
-            : QFileInfo(QFile::decodeName(bibliotheque.Chemin.c_str())).fileName();
+            : QFileInfo(QFile::decodeName(bibliotheque->Chemin.c_str())).fileName();
     setWindowTitle(fichier.isEmpty() ? QStringLiteral("Aperçu 3D")
                                      : QStringLiteral("Aperçu 3D - %1").arg(fichier));
-    auto copie = std::make_shared<const Bibliotheque_Feature>(bibliotheque);
     if (construction_.En_Cours()) {
-        suivante_ = std::move(copie);
+        suivante_ = std::move(bibliotheque);
         construction_.Annule();
         return;
     }
-    Construit(std::move(copie));
+    Construit(std::move(bibliotheque));
 }
 
 void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibliotheque)

@@ -25,6 +25,8 @@ public:
     // framed whole once built; meanwhile the view says it is being built. A library given while
     // another is being built replaces it.
     void Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque);
+    // The same for a library shared with its owner, which is then never changed in place.
+    void Montre_Bibliotheque(std::shared_ptr<const Bibliotheque_Feature> bibliotheque);
     // Waits for the preview being built and shows it; returns at once when none is. For tests.
     void Attends();
     bool En_Construction() const { return construction_.En_Cours(); }

@@ -12,6 +12,9 @@
 #include <cmath>
 
 #include "apercu.h"
+#include "features/couleurs.h"
+#include "iges/enregistrements.h"
+#include "palette_apercu.h"
 #include "texte.h"
 
 namespace brenvale::shell {
@@ -114,6 +117,53 @@ QColor Couleur_A_Verifier() { return QColor(255, 0, 255); }
 QColor Couleur_Selection() { return QColor(255, 255, 255); }
 QColor Couleur_Ligne_A_Verifier() { return QColor(200, 0, 0); }
 QColor Couleur_Ligne_Corrigee() { return QColor(0, 100, 190); }
+
+QString Texte_Legende()
+{
+    const auto carre = [](const QColor& c) {
+        return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
+    };
+    // Each piece in the colour the file gives it: the label's colour (features/couleurs.cpp),
+    // unless its entity type writes a fixed one (walls and notes are written red).
+    const auto couleur = [](Type_Entite type, const char* libelle) {
+        Attributs_DE demandes;
+        demandes.Couleur = Couleur_Libelle(libelle);
+        return static_cast<int>(Attributs_Ecrits(type, demandes).Attributs.Couleur);
+    };
+    const std::pair<int, const char*> pieces[] = {
+        {couleur(Type_Entite::Arc, "Circulaire"), "perçage"},
+        {couleur(Type_Entite::Arc, "Oblong"), "oblong"},
+        {couleur(Type_Entite::Arc, "Rectangle"), "poche"},
+        {couleur(Type_Entite::Cylindre_Tabule, "Side"), "paroi"},
+        {couleur(Type_Entite::Revolution, "Lamage"), "embouchure, lamage"},
+        {couleur(Type_Entite::Plan, "Fond"), "fond"},
+        {couleur(Type_Entite::Surface_Limitee, "Fond_Lamage"), "fond de lamage"},
+        {couleur(Type_Entite::Note, "Texte"), "note"},
+    };
+    // One square per colour, its pieces after it, in the order of their first piece.
+    std::vector<std::pair<int, QStringList>> par_couleur;
+    for (const auto& [numero, nom] : pieces) {
+        auto place = std::find_if(par_couleur.begin(), par_couleur.end(),
+                                  [numero = numero](const auto& p) { return p.first == numero; });
+        if (place == par_couleur.end()) {
+            par_couleur.push_back({numero, {}});
+            place = std::prev(par_couleur.end());
+        }
+        place->second << QString::fromUtf8(nom);
+    }
+    QString texte = QStringLiteral("%1 à vérifier (trait épais) &nbsp; %2 sélection")
+                        .arg(carre(Couleur_A_Verifier()), carre(Couleur_Selection()));
+    for (const auto& [numero, noms] : par_couleur) {
+        texte += QStringLiteral(" &nbsp; %1 %2")
+                     .arg(carre(Couleur_Iges(numero)), noms.join(QStringLiteral(", ")));
+    }
+    texte += QStringLiteral(
+                 "<br>Liste : <span style=\"color:%1\">à vérifier</span>, "
+                 "<span style=\"color:%2\">corrigé</span> (repère redressé à la "
+                 "lecture, rien à vérifier)")
+                 .arg(Couleur_Ligne_A_Verifier().name(), Couleur_Ligne_Corrigee().name());
+    return texte;
+}
 
 Groupe_Apercu Marqueur_Origine(const Point3D& origine, double taille)
 {
@@ -280,19 +330,7 @@ Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
     const auto carre = [](const QColor& c) {
         return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
     };
-    // The entities' colours as the output gives them (features/couleurs.cpp): outlines in the
-    // colour of their kind, walls and mouths blue, bottoms green, counterbore floors yellow.
-    legende_->setText(
-        QStringLiteral("%1 à vérifier (trait épais) &nbsp; %2 sélection &nbsp; %3 perçage "
-                       "&nbsp; %4 oblong, fond de lamage &nbsp; %5 poche &nbsp; %6 fond "
-                       "&nbsp; %7 paroi, embouchure &nbsp; %8 note<br>Liste : "
-                       "<span style=\"color:%9\">à vérifier</span>, "
-                       "<span style=\"color:%10\">corrigé</span> (repère redressé à la "
-                       "lecture, rien à vérifier)")
-            .arg(carre(Couleur_A_Verifier()), carre(Couleur_Selection()), carre(Couleur_Iges(7)),
-                 carre(Couleur_Iges(5)), carre(Couleur_Iges(2)), carre(Couleur_Iges(3)),
-                 carre(Couleur_Iges(4)), carre(Couleur_Iges(1)))
-            .arg(Couleur_Ligne_A_Verifier().name(), Couleur_Ligne_Corrigee().name()));
+    legende_->setText(Texte_Legende());
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(4, 4, 4, 4);

@@ -60,6 +60,10 @@ struct Donnees_Panneau {
 // Builds them; touches no widget, so that it may run on any thread.
 Donnees_Panneau Prepare_Panneau(const Bibliotheque_Feature& bibliotheque);
 
+// The legend under the list: the overlays' colours, then each colour of the drawing with the
+// pieces the output writes in it, and the list's colours.
+QString Texte_Legende();
+
 // The marker of a feature that cannot be drawn: a cross of three segments of `taille` mm
 // through `origine`, along the axes of the model.
 Groupe_Apercu Marqueur_Origine(const Point3D& origine, double taille);

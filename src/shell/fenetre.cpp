@@ -428,7 +428,7 @@ void Feat_Frm::Fin_Relecture(Relecture_En_Cours& lecture)
     TreeViewTOOL_->Arbre_Compteurs(table_);
     // An open preview follows the library it was opened on.
     if (!apercu_.isNull()) {
-        apercu_->Montre_Bibliotheque(*bibliotheque_);
+        apercu_->Montre_Bibliotheque(bibliotheque_);
     }
 }
 
@@ -494,7 +494,7 @@ void Feat_Frm::mnuApercu_Click()
     // One preview window; choosing the command again brings it to the front.
     if (apercu_.isNull()) {
         apercu_ = new Fenetre_Apercu(this);
-        apercu_->Montre_Bibliotheque(*bibliotheque_);
+        apercu_->Montre_Bibliotheque(bibliotheque_);
     }
     apercu_->show();
     apercu_->raise();

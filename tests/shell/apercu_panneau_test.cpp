@@ -116,9 +116,19 @@ private slots:
         const auto carre = [](const QColor& c) {
             return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
         };
-        // Walls and mouths are written in colour 4 (blue), pockets in 2 (red).
-        QVERIFY(legende.contains(carre(Couleur_Iges(4)) + QStringLiteral(" paroi, embouchure")));
-        QVERIFY(legende.contains(carre(Couleur_Iges(2)) + QStringLiteral(" poche")));
+        // What the drawing shows: pockets, walls and notes red (a wall's entity type is written
+        // red whatever its label asks), mouths blue, bottoms green.
+        QVERIFY2(legende.contains(carre(Couleur_Iges(2)) + QStringLiteral(" poche, paroi, note")),
+                 qPrintable(legende));
+        QVERIFY(legende.contains(carre(Couleur_Iges(4)) + QStringLiteral(" embouchure, lamage")));
+        QVERIFY(legende.contains(carre(Couleur_Iges(3)) + QStringLiteral(" fond")));
+        // The scene of a hole draws its wall in the colour the legend gives walls.
+        const Bibliotheque_Feature trou = Lit(test::Feature_Trois());
+        bool paroi_rouge = false;
+        for (const auto& g : Construit_Scene(trou).groupes) {
+            paroi_rouge = paroi_rouge || (g.calque == Calque_Apercu::Surfaces && g.couleur == 2);
+        }
+        QVERIFY(paroi_rouge);
         QVERIFY(legende.contains(carre(Couleur_A_Verifier()) + QStringLiteral(" à vérifier")));
         QVERIFY(legende.contains(QStringLiteral("corrigé")));
     }
