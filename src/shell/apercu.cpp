@@ -6,8 +6,34 @@
 
 #include "apercu_panneau.h"
 #include "conversion/apercu_scene.h"
+#include "texte.h"
 
 namespace brenvale::shell {
+
+namespace {
+
+// The first failure the scene met, in the check's words when the check names it better (a frame
+// that cannot be built reads "3D_DIR parallèle à 3D_NOR : repère impossible" rather than the
+// matrix's "déterminant nul").
+void Cause_Lisible(Scene_Bibliotheque& scene, const std::vector<Ligne_Feature>& lignes)
+{
+    if (scene.nb_echecs == 0) {
+        return;
+    }
+    const QString echec = Texte_Affichable(scene.premier_echec);
+    for (const Ligne_Feature& l : lignes) {
+        if (echec.startsWith(l.section + QStringLiteral(" (")) &&
+            l.problemes.contains(QStringLiteral("repère impossible"))) {
+            scene.premier_echec = QStringLiteral("%1 « %2 » : %3")
+                                      .arg(l.section, l.nom, l.problemes)
+                                      .toUtf8()
+                                      .toStdString();
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window)
 {
@@ -81,6 +107,7 @@ void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibli
             resultat->camera.Cadre(resultat->scene.groupes);
             progression.Verifie();
             resultat->panneau = Prepare_Panneau(*bibliotheque);
+            Cause_Lisible(resultat->scene, resultat->panneau.lignes);
         },
         [this, bibliotheque, resultat] {
             if (suivante_) {

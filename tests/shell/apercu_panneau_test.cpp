@@ -159,6 +159,9 @@ private slots:
                  QStringLiteral("3D_DIR parallèle à 3D_NOR : repère impossible"));
         QCOMPARE(panneau.Nb_A_Verifier(), 1);
         QCOMPARE(panneau.Nb_Corrigees(), 1);
+        // The view's line about what it could not draw says why in the same words.
+        QCOMPARE(QString::fromStdString(fenetre.vue()->scene().premier_echec),
+                 QStringLiteral("FEAT3 « Poche » : 3D_DIR parallèle à 3D_NOR : repère impossible"));
         QCOMPARE(panneau.findChild<QLabel*>(QStringLiteral("resumeFeatures"))->text(),
                  QStringLiteral("3 feature(s), dont 1 à vérifier, 1 corrigée(s)"));
         // The corrected hole is not drawn as one to check; the pocket has nothing to draw.
