@@ -185,11 +185,16 @@ void Travail::Termine(std::uint64_t generation)
     auto fin = std::move(fin_);
     fin_ = nullptr;
     nom_.clear();
+    // Kept for `fin`, which may ask whether the work was cancelled, or start another work.
+    const std::shared_ptr<Progression> progression = progression_;
+    // The window shows it is free before the end shows its own boxes.
+    emit Fin();
     if (fin) {
         fin();
     }
-    progression_.reset();
-    emit Fin();
+    if (progression_ == progression) {
+        progression_.reset();
+    }
 }
 
 }  // namespace brenvale::shell
