@@ -88,8 +88,9 @@ Mesure Mesure_Pendant(const std::function<void()>& etape, const std::function<bo
 
 void Affiche(const char* nom, const Mesure& m)
 {
-    std::printf("%-44s %8.0f ms en tout, plus longue attente %6.1f ms (99 %% : %5.1f ms, %d tics)\n",
-                nom, m.duree_ms, m.plus_long_ms, m.p99_ms, m.ticks);
+    std::printf(
+        "%-44s %8.0f ms en tout, plus longue attente %6.1f ms (99 %% : %5.1f ms, %d tics)\n", nom,
+        m.duree_ms, m.plus_long_ms, m.p99_ms, m.ticks);
 }
 
 }  // namespace
@@ -135,14 +136,12 @@ int main(int argc, char** argv)
                     fenetre.apercu()->resize(1400, 800);
                 },
                 [&] { return fenetre.apercu() && !fenetre.apercu()->En_Construction(); }));
-    Affiche("sortie IGES",
-            Mesure_Pendant([&] { fenetre.mnuIges_Click(); },
-                           [&] { return !fenetre.travail().En_Cours(); }));
-    Affiche("réouverture, aperçu ouvert",
-            Mesure_Pendant([&] { fenetre.Ouvre_Feature(entree); },
-                           [&] {
-                               return !fenetre.travail().En_Cours() &&
-                                      !fenetre.apercu()->En_Construction();
-                           }));
+    Affiche("sortie IGES", Mesure_Pendant([&] { fenetre.mnuIges_Click(); },
+                                          [&] { return !fenetre.travail().En_Cours(); }));
+    Affiche(
+        "réouverture, aperçu ouvert",
+        Mesure_Pendant(
+            [&] { fenetre.Ouvre_Feature(entree); },
+            [&] { return !fenetre.travail().En_Cours() && !fenetre.apercu()->En_Construction(); }));
     return 0;
 }
