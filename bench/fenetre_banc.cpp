@@ -3,6 +3,8 @@
 // between two ticks of a 2 ms timer. Not a test: figures for bench/RESULTS.md.
 //
 //   fenetre_banc [nombre [graine]]
+//   fenetre_banc fichier.feat      the same with a FEATURE file of one's own (a plate whose frames
+//                                  were typed with rounded vectors logs a correction per feature)
 //
 // Runs on Qt's offscreen platform (the window and the preview are shown there and repaint as on
 // a screen); writes into a temporary folder.
@@ -100,12 +102,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const int nombre = arguments.size() >= 2 ? arguments[1].toInt() : 32767;
+    const bool fichier = arguments.size() >= 2 && arguments[1].endsWith(QStringLiteral(".feat"));
+    const int nombre = arguments.size() >= 2 && !fichier ? arguments[1].toInt() : 32767;
     const auto graine = arguments.size() >= 3 ? arguments[2].toULongLong() : 20240611ULL;
 
     QTemporaryDir dossier;
-    const QString entree = dossier.filePath(QStringLiteral("banc.feat"));
-    {
+    const QString entree = fichier ? arguments[1] : dossier.filePath(QStringLiteral("banc.feat"));
+    if (!fichier) {
         const std::string octets = banc::Genere_Features(nombre, graine);
         QFile f(entree);
         if (!f.open(QIODevice::WriteOnly) ||
@@ -123,7 +126,11 @@ int main(int argc, char** argv)
     fenetre.show();
     QApplication::processEvents();
 
-    std::printf("%d features, graine %llu\n", nombre, static_cast<unsigned long long>(graine));
+    if (fichier) {
+        std::printf("%s\n", qPrintable(entree));
+    } else {
+        std::printf("%d features, graine %llu\n", nombre, static_cast<unsigned long long>(graine));
+    }
     Affiche("ouverture (lecture, contrôle, journal, arbre)",
             Mesure_Pendant([&] { fenetre.Ouvre_Feature(entree); },
                            [&] { return !fenetre.travail().En_Cours(); }));

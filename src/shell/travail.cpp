@@ -52,19 +52,10 @@ void Messagerie_File::Passe()
     }
 }
 
-bool Messagerie_File::Vide() const
+bool Messagerie_File::Tout_Transmis() const
 {
     const std::lock_guard garde(verrou_);
-    return file_.empty();
-}
-
-bool Messagerie_File::Vide_Tout()
-{
-    if (en_transmission_) {
-        return false;
-    }
-    Transmet(0);
-    return true;
+    return file_.empty() && !en_transmission_;
 }
 
 bool Messagerie_File::Transmet(int budget_ms)
@@ -173,9 +164,10 @@ void Travail::Termine(std::uint64_t generation)
     if (fil_ == nullptr || generation != generation_) {
         return;  // already ended through Attends
     }
-    // The work's own messages come before what its end prints. Under a message box they are
-    // still being passed on: the end waits for them.
-    if (messages_ != nullptr && !messages_->Vide_Tout()) {
+    // The work's own messages come before what its end prints. They are passed on a slice at a
+    // time (thousands of lines would hold the window for a long moment at once), or are held
+    // under a message box: the end waits for them.
+    if (messages_ != nullptr && !messages_->Tout_Transmis()) {
         QTimer::singleShot(10, this, [this, generation] { Termine(generation); });
         return;
     }

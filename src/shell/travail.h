@@ -35,11 +35,9 @@ public:
     void Boite_Message(std::string_view texte) override;
     void Ajoute_Erreur(std::string_view texte) override;
 
-    // Passes on every message queued so far, now, on the window's thread. Returns false when it
-    // could not (it is already passing them on, under a message box): the caller tries again
-    // later.
-    bool Vide_Tout();
-    bool Vide() const;
+    // True once every message queued so far has been passed on (none waits, and none is being
+    // passed on under a message box). The queue passes them on by itself, a slice at a time.
+    bool Tout_Transmis() const;
 
 signals:
     // Every queued message has been passed on.
