@@ -92,13 +92,19 @@ int Controle_Fichier(const std::string& entree, std::ostream& sortie, std::ostre
     });
     for (const auto& c : controles) {
         for (const auto& p : c.Problemes) {
+            // A correction is listed, so that the user knows the frame was changed, but is not a
+            // problem: it leaves the status at 0.
             sortie << Texte_Affichable(c.Section) << " « " << Texte_Affichable(c.Nom)
-                   << " » : " << Texte_Affichable(p.Texte) << '\n';
-            ++nb_problemes;
+                   << " » : " << (p.A_Verifier() ? "" : "corrigé : ") << Texte_Affichable(p.Texte)
+                   << '\n';
+            nb_problemes += p.A_Verifier() ? 1 : 0;
         }
     }
     const std::int32_t a_verifier = Nb_Features_A_Verifier(controles);
     erreurs << "Contrôle : " << a_verifier << " feature(s) à vérifier sur " << controles.size();
+    if (const std::int32_t corrigees = Nb_Features_Corrigees(controles); corrigees > 0) {
+        erreurs << ", " << corrigees << " feature(s) corrigée(s)";
+    }
     if (!messages.absents.empty()) {
         erreurs << ", " << messages.absents.size() << " section(s) non lue(s)";
     }

@@ -40,13 +40,17 @@ std::string Chemin_Affichable(std::string chemin)
 // Names the feature being written when it fails, and logs each group's count.
 class Suivi_Ecriture final : public Suivi_Emission {
 public:
-    explicit Suivi_Ecriture(Messagerie& messages) : messages_(messages) {}
+    Suivi_Ecriture(Messagerie& messages, Progression* progression)
+        : messages_(messages), progression_(progression)
+    {
+    }
 
     // From now on each feature also starts a group there.
     void Rassemble(Collecte_Groupes* groupes) { groupes_ = groupes; }
 
     void Debut_Feature(const Feature_Commune& feature, const char* genre, int indice) override
     {
+        Avance(progression_);
         feature_ = &feature;
         genre_ = genre;
         indice_ = indice;
@@ -81,6 +85,7 @@ public:
 
 private:
     Messagerie& messages_;
+    Progression* progression_;
     Collecte_Groupes* groupes_ = nullptr;
     const Feature_Commune* feature_ = nullptr;
     const char* genre_ = "";
@@ -176,7 +181,7 @@ void Decale_Bloc(std::string& p, std::string& d, std::int32_t ecart)
 std::optional<std::vector<std::pair<const char*, int>>> Ecrit_En_Un_Passage(
     Fichier_Sortie& fichier, const std::string& entete, std::int32_t nb_s,
     const Bibliotheque_Feature& bibliotheque, std::string_view separateur, std::int32_t limite,
-    std::int32_t& nb_d, std::int32_t& nb_p)
+    std::int32_t& nb_d, std::int32_t& nb_p, Progression* progression)
 {
     Compteur_Entites compteur;
     Suivi_Plan plan(compteur);
@@ -261,6 +266,7 @@ std::optional<std::vector<std::pair<const char*, int>>> Ecrit_En_Un_Passage(
         fichier.Ecrit_A(debut_p + std::int64_t{compteur_p - 1} * Octets_Enregistrement,
                         premiere.Texte_P(), seconde.Texte_P());
         compteur_p = ecart + lignes_seconde + 1;
+        Avance(progression, static_cast<std::int64_t>(fin - debut));
         premiere.Texte_P().swap(textes[0]);
         premiere.Texte_D().swap(textes[1]);
         seconde.Texte_P().swap(textes[2]);
@@ -297,9 +303,16 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                                     std::int32_t limite_enregistrements)
 {
     Compte_Rendu_Ecriture compte_rendu;
-    Suivi_Ecriture suivi(messages);
+    Suivi_Ecriture suivi(messages, options.Suivi);
     std::string cause;
+    const auto debut_progression = [&options, &bibliotheque] {
+        if (options.Suivi != nullptr) {
+            options.Suivi->Debut("Écriture",
+                                 static_cast<std::int64_t>(Nombre_Elements(bibliotheque)));
+        }
+    };
     try {
+        debut_progression();
         // Saving over the FEATURE file that was read would destroy the user's source data.
         std::error_code ec;
         if (!bibliotheque.Chemin.empty() &&
@@ -336,9 +349,9 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         // Groups of features are written after every feature, by the plain way.
         if (!options.Groupes) {
             Fichier_Sortie assemblage(cible, description, false);
-            const auto groupes = Ecrit_En_Un_Passage(assemblage, entete, compteur_s - 1,
-                                                     bibliotheque, reglages.Separateur_Decimal,
-                                                     limite_enregistrements, nb_d, nb_p);
+            const auto groupes = Ecrit_En_Un_Passage(
+                assemblage, entete, compteur_s - 1, bibliotheque, reglages.Separateur_Decimal,
+                limite_enregistrements, nb_d, nb_p, options.Suivi);
             if (groupes) {
                 for (const auto& [pluriel, ecrits] : *groupes) {
                     suivi.Fin_Groupe(pluriel, ecrits);
@@ -351,6 +364,7 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
             // Groups asked for, or a feature failed or a limit was reached: the plain way,
             // feature after feature through two scratch files, which also reports the first
             // failure with its feature and the groups written before it.
+            debut_progression();
             Sortie_IGES sortie(cible, limite_enregistrements);
             if (options.Groupes) {
                 Collecte_Groupes collecte(sortie);
@@ -383,6 +397,8 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         compte_rendu.Nb_D = nb_d;
         compte_rendu.Nb_P = nb_p;
         return compte_rendu;
+    } catch (const Annulation&) {
+        throw;  // asked for: no failure to log; the temporaries are gone, the earlier file stays
     } catch (const Erreur_Sortie_IGES& e) {
         // The output itself failed; the feature being written is not at fault.
         cause = e.what();

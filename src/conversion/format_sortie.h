@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/messagerie.h"
+#include "base/progression.h"
 #include "conversion/reglages.h"
 #include "import/bibliotheque.h"
 
@@ -21,6 +22,10 @@ struct Options_Ecriture {
     // file (see iges/groupes.h), logged as "Ecriture IGES 23 Groupe(s)". The entities before them
     // are the same with or without.
     bool Groupes = false;
+    // Advanced feature by feature while the file is built; a cancel asked for there makes the
+    // writer throw Annulation, its temporaries removed and the earlier file intact. None: no
+    // progress is told and nothing cancels.
+    Progression* Suivi = nullptr;
 };
 
 enum class Format_Sortie : std::uint8_t { IGES };

@@ -19,12 +19,16 @@ bool Nul(double longueur) { return std::abs(longueur) < Longueur_Minimale_Contro
 // A positive radius that four decimals write as 0.
 bool Ecrit_Nul(double rayon) { return rayon > 0 && rayon < Rayon_Minimal_Controle; }
 
+const char* Cause_Repere_Impossible(const Feature_Commune& f);
+
 class Liste {
 public:
     explicit Liste(const Feature_Commune& f)
     {
         for (const auto& constat : f.Constats_Lecture) {
-            Ajoute(Sorte_Probleme::Relecture, constat);
+            Ajoute(constat == Texte_Repere_Redresse ? Sorte_Probleme::Correction
+                                                    : Sorte_Probleme::Relecture,
+                   constat);
         }
     }
     void Ajoute(Sorte_Probleme sorte, std::string texte)
@@ -35,6 +39,12 @@ public:
     template <class Ecriture, class F>
     void Essaie_Sortie(Ecriture ecriture, const F& f)
     {
+        // A frame that cannot be built makes the writer fail on its matrix; the user is told
+        // why in the file's own words.
+        if (const char* cause = Cause_Repere_Impossible(f)) {
+            Ajoute(Sorte_Probleme::Sortie_Echouera, cause);
+            return;
+        }
         // Runs the writer without writing: it fails here where the output would.
         Compteur_Entites vide;
         try {
@@ -63,6 +73,22 @@ public:
 private:
     std::vector<Probleme_Feature> problemes_;
 };
+
+const char* Cause_Repere_Impossible(const Feature_Commune& f)
+{
+    const auto nul = [](const Point3D& v) { return v.X == 0 && v.Y == 0 && v.Z == 0; };
+    if (nul(f.Axe_Z)) {
+        return "3D_NOR nul ou absent : repère impossible";
+    }
+    if (nul(f.Axe_Y)) {
+        return "3D_DIR nul ou absent : repère impossible";
+    }
+    // The reader leaves the X axis at zero when 3D_DIR lies along 3D_NOR.
+    if (nul(f.Axe_X)) {
+        return "3D_DIR parallèle à 3D_NOR : repère impossible";
+    }
+    return nullptr;
+}
 
 const std::string Rayon_Nul = " inférieur à 0,00005 mm : rayon écrit 0, cercle dégénéré";
 
@@ -209,9 +235,28 @@ std::int32_t Nb_Features_A_Verifier(const std::vector<Controle_Feature>& control
 {
     std::int32_t nombre = 0;
     for (const auto& c : controles) {
-        nombre += c.Problemes.empty() ? 0 : 1;
+        nombre += A_Verifier(c.Problemes) ? 1 : 0;
     }
     return nombre;
+}
+
+std::int32_t Nb_Features_Corrigees(const std::vector<Controle_Feature>& controles)
+{
+    std::int32_t nombre = 0;
+    for (const auto& c : controles) {
+        nombre += !c.Problemes.empty() && !A_Verifier(c.Problemes) ? 1 : 0;
+    }
+    return nombre;
+}
+
+bool A_Verifier(const std::vector<Probleme_Feature>& problemes)
+{
+    for (const auto& p : problemes) {
+        if (p.A_Verifier()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace brenvale

@@ -28,12 +28,19 @@ enum class Sorte_Probleme : std::uint8_t {
     Rayon_Ecrit_Nul,         // a radius below 0.00005 mm, written as 0
     Sortie_Echouera,         // the IGES output will fail on this feature
     Repere_Degenere,         // a frame with a zero axis or two axes nearly parallel: misbuilt
-    Relecture,               // something the reading met (unreadable value, frame corrected)
+    Relecture,               // something the reading met (unreadable value, feature left out)
+    Correction,  // something the reading mended (3D_DIR made perpendicular): not a fault
 };
+
+// The text of the reading's one correction: a 3D_DIR made perpendicular to 3D_NOR.
+inline constexpr char Texte_Repere_Redresse[] = "3D_DIR rendu perpendiculaire à 3D_NOR";
 
 struct Probleme_Feature {
     Sorte_Probleme Sorte{};
     std::string Texte;  // French, for the user
+
+    // True for a fault to look at; false for a correction the reading made.
+    bool A_Verifier() const { return Sorte != Sorte_Probleme::Correction; }
 };
 
 enum class Sorte_Feature : std::uint8_t { Circulaire, Oblong, Rectangle };
@@ -55,8 +62,12 @@ std::vector<Probleme_Feature> Controle_Rectangle(const Feature_Rectangle& featur
 // Every feature of the library in output order (holes, slots, pockets), with its problems.
 std::vector<Controle_Feature> Controle_Bibliotheque(const Bibliotheque_Feature& bibliotheque);
 
-// How many of the checked features have at least one problem.
+// How many of the checked features have at least one problem that is not a correction.
 std::int32_t Nb_Features_A_Verifier(const std::vector<Controle_Feature>& controles);
+// How many of the checked features were corrected and have nothing else to check.
+std::int32_t Nb_Features_Corrigees(const std::vector<Controle_Feature>& controles);
+// True when one of `problemes` is a fault to look at.
+bool A_Verifier(const std::vector<Probleme_Feature>& problemes);
 
 // The section name of a Libelle: "FEAT3 (TYPE2)" gives "FEAT3".
 std::string Section_Du_Libelle(const std::string& libelle);

@@ -470,13 +470,15 @@ struct Moitie_Lue {
 constexpr int Sections_Par_Fil = 1024;
 
 // Reads sections FEAT(debut + 1) to FEATfin into `moitie`.
-void Lit_Moitie(const Profil_Ini& profil, int debut, int fin, Moitie_Lue& moitie)
+void Lit_Moitie(const Profil_Ini& profil, int debut, int fin, Moitie_Lue& moitie,
+                Progression* progression)
 {
     const auto nombre = static_cast<std::size_t>(fin - debut);
     moitie.sections.resize(nombre);
     // Reserved, never grown: only the pages that records fill are ever touched.
     moitie.records.reserve(nombre);
     for (std::size_t i = 0; i < nombre; ++i) {
+        Avance(progression);
         Moitie_Lue::Section& lue = moitie.sections[i];
         const std::string section = "FEAT" + std::to_string(debut + 1 + static_cast<int>(i));
         const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
@@ -647,7 +649,7 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
 
 void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
-                      Messagerie& messages, Bilan_Relecture& bilan)
+                      Messagerie& messages, Bilan_Relecture& bilan, Progression* progression)
 {
     bilan = {};
     // Everything is built aside: Message_Log lets window events run, and a command run then
@@ -669,6 +671,9 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
     // Reserved for every section at once, so that the arrays never move while they fill; only
     // the pages that records fill are touched.
     const auto sections = static_cast<std::size_t>(std::max<int>(nombre_sections, 0));
+    if (progression != nullptr) {
+        progression->Debut("Lecture", static_cast<std::int64_t>(sections));
+    }
     nouvelle.Circulaires.reserve(sections + 1);
     nouvelle.Rectangles.reserve(sections + 1);
     nouvelle.Oblongs.reserve(sections + 1);
@@ -686,7 +691,8 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
             Ouvrier_Relecture& en_place = Ouvrier_En_Place();
             ouvrier.fil = en_place.Demarre([&, debut]() noexcept {
                 try {
-                    en_place.Lit([&] { Lit_Moitie(profil, debut, nombre_sections, seconde); });
+                    en_place.Lit(
+                        [&] { Lit_Moitie(profil, debut, nombre_sections, seconde, progression); });
                 } catch (...) {
                     echec_ouvrier = std::current_exception();
                 }
@@ -699,6 +705,7 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
 
     std::int16_t compteur = 0;
     for (int n = 1; n <= milieu; ++n) {
+        Avance(progression);
         const std::string section = "FEAT" + std::to_string(n);
         const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
         const int rang = Rang_Famille(type);
@@ -758,7 +765,8 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
 }
 
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
-                               Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan)
+                               Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan,
+                               Progression* progression)
 {
     bilan = {};
     if (chemin.empty()) {
@@ -780,7 +788,7 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
                             " (marque d'ordre des octets), lu en Windows-1252");
     }
     const Profil_Ini profil(std::move(octets));
-    Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan);
+    Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan, progression);
     if (codage.Remplaces > 0) {
         Signale_Defaut(messages,
                        std::to_string(codage.Remplaces) +

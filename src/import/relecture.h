@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/messagerie.h"
+#include "base/progression.h"
 #include "geometry/geometrie.h"
 #include "import/bibliotheque.h"
 #include "import/profil_ini.h"
@@ -60,9 +61,12 @@ struct Bilan_Relecture {
 // `bibliotheque` and the counts of `table` with them only at the end. Returns a Statut_Relecture.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages);
-// The same, also counting in `bilan` (reset first) what the reading met.
+// The same, also counting in `bilan` (reset first) what the reading met. With a `progression`,
+// each section read advances it, and a cancel asked for there stops the reading with Annulation,
+// `bibliotheque` and `table` unchanged.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
-                               Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan);
+                               Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan,
+                               Progression* progression = nullptr);
 
 // Relecture_Feature once the file's bytes are indexed: fills a new library (with `chemin` as its
 // Chemin) and new counts from `profil`, then puts them in place of `bibliotheque` and of the
@@ -70,10 +74,12 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
 void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                       Messagerie& messages);
-// The same, also counting in `bilan` (reset first) what the reading met.
+// The same, also counting in `bilan` (reset first) what the reading met, and advancing
+// `progression` as Relecture_Feature does.
 void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
-                      Messagerie& messages, Bilan_Relecture& bilan);
+                      Messagerie& messages, Bilan_Relecture& bilan,
+                      Progression* progression = nullptr);
 
 // Values of this magnitude or more (millimetres) do not fit the records of an IGES file: a
 // feature with such a dimension, twice its RAYON or origin coordinate is left out.

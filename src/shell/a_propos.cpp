@@ -11,20 +11,20 @@ namespace brenvale::shell {
 
 QString Texte_Garantie()
 {
-    // Sections 7 and 8 of the Apache License 2.0, under which the program is released, in short.
+    // Sections 7 and 8 of the Apache License 2.0, under which the program is released, in short
+    // and in French, as the rest of the window.
     return QStringLiteral(
-        "Copyright 2026 The Brenvale Authors. Licensed under the Apache License, Version 2.0. "
-        "Unless required by applicable law or agreed to in writing, this program is provided on "
-        "an \"AS IS\" BASIS, WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or "
-        "implied, including any warranties or conditions of title, non-infringement, "
-        "merchantability or fitness for a particular purpose. You alone determine whether it is "
-        "right to use it, and you bear every risk of doing so: check each IGES file it writes "
-        "before any tool touches material. In no event, unless required by applicable law or "
-        "agreed to in writing, shall any contributor be liable to you for damages of any kind, "
-        "direct, indirect, special, incidental or consequential, arising out of the use of the "
-        "program or the inability to use it (including scrapped parts, broken tools, work "
-        "stoppage, lost data or any other commercial loss), even if told that such damages "
-        "could happen.");
+        "Copyright 2026 The Brenvale Authors. Distribué sous la licence Apache, version 2.0. Sauf"
+        " obligation légale ou accord écrit, ce programme est fourni « EN L'ÉTAT », SANS GARANTIE"
+        " NI CONDITION D'AUCUNE SORTE, expresse ou implicite, notamment de titre, d'absence de "
+        "contrefaçon, de qualité marchande ou d'adéquation à un usage particulier. Vous seul "
+        "jugez s'il convient de l'utiliser, et vous en assumez tous les risques : vérifiez chaque"
+        " fichier IGES qu'il écrit avant qu'un outil ne touche la matière. En aucun cas, sauf "
+        "obligation légale ou accord écrit, un contributeur ne pourra être tenu responsable "
+        "envers vous de dommages de quelque nature que ce soit, directs, indirects, spéciaux, "
+        "accessoires ou consécutifs, résultant de l'utilisation du programme ou de "
+        "l'impossibilité de l'utiliser (pièces rebutées, outils cassés, arrêt de travail, données"
+        " perdues ou toute autre perte commerciale), même s'il a été averti de tels dommages.");
 }
 
 frmAbout::frmAbout(QWidget* parent)

@@ -5,8 +5,35 @@
 #include <QToolBar>
 
 #include "apercu_panneau.h"
+#include "conversion/apercu_scene.h"
+#include "texte.h"
 
 namespace brenvale::shell {
+
+namespace {
+
+// The first failure the scene met, in the check's words when the check names it better (a frame
+// that cannot be built reads "3D_DIR parallèle à 3D_NOR : repère impossible" rather than the
+// matrix's "déterminant nul").
+void Cause_Lisible(Scene_Bibliotheque& scene, const std::vector<Ligne_Feature>& lignes)
+{
+    if (scene.nb_echecs == 0) {
+        return;
+    }
+    const QString echec = Texte_Affichable(scene.premier_echec);
+    for (const Ligne_Feature& l : lignes) {
+        if (echec.startsWith(l.section + QStringLiteral(" (")) &&
+            l.problemes.contains(QStringLiteral("repère impossible"))) {
+            scene.premier_echec = QStringLiteral("%1 « %2 » : %3")
+                                      .arg(l.section, l.nom, l.problemes)
+                                      .toUtf8()
+                                      .toStdString();
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window)
 {
@@ -41,14 +68,64 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent) : QMainWindow(parent, Qt::Window
 
 void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
 {
-    vue_->Montre(Construit_Scene(bibliotheque));
-    panneau_->Montre(bibliotheque);
+    Montre_Bibliotheque(std::make_shared<const Bibliotheque_Feature>(bibliotheque));
+}
+
+void Fenetre_Apercu::Montre_Bibliotheque(std::shared_ptr<const Bibliotheque_Feature> bibliotheque)
+{
     const QString fichier =
-        bibliotheque.Chemin.empty()
+        bibliotheque->Chemin.empty()
             ? QString()
-            : QFileInfo(QFile::decodeName(bibliotheque.Chemin.c_str())).fileName();
+            : QFileInfo(QFile::decodeName(bibliotheque->Chemin.c_str())).fileName();
     setWindowTitle(fichier.isEmpty() ? QStringLiteral("Aperçu 3D")
                                      : QStringLiteral("Aperçu 3D - %1").arg(fichier));
+    if (construction_.En_Cours()) {
+        suivante_ = std::move(bibliotheque);
+        construction_.Annule();
+        return;
+    }
+    Construit(std::move(bibliotheque));
+}
+
+void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibliotheque)
+{
+    struct Construction {
+        Scene_Bibliotheque scene;
+        Camera_Apercu camera;
+        Donnees_Panneau panneau;
+    };
+    auto resultat = std::make_shared<Construction>();
+    // Framed on the worker too, in the view's present direction and size.
+    resultat->camera = vue_->camera();
+    resultat->camera.Taille(vue_->width(), vue_->height());
+    vue_->En_Construction(true);
+    construction_.Lance(
+        QStringLiteral("Aperçu"),
+        [bibliotheque, resultat](Progression& progression) {
+            resultat->scene = Construit_Scene(*bibliotheque);
+            progression.Verifie();
+            resultat->camera.Cadre(resultat->scene.groupes);
+            progression.Verifie();
+            resultat->panneau = Prepare_Panneau(*bibliotheque);
+            Cause_Lisible(resultat->scene, resultat->panneau.lignes);
+        },
+        [this, bibliotheque, resultat] {
+            if (suivante_) {
+                // A newer library came meanwhile: this one is never shown.
+                Construit(std::move(suivante_));
+                return;
+            }
+            vue_->En_Construction(false);
+            vue_->Montre(std::move(resultat->scene), resultat->camera);
+            panneau_->Montre(bibliotheque, std::move(resultat->panneau));
+        });
+}
+
+void Fenetre_Apercu::Attends()
+{
+    while (construction_.En_Cours()) {
+        construction_.Attends();
+    }
 }
 
 }  // namespace brenvale::shell

@@ -8,9 +8,13 @@
 #include <QMainWindow>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "apercu.h"
+#include "features/couleurs.h"
+#include "iges/enregistrements.h"
+#include "palette_apercu.h"
 #include "texte.h"
 
 namespace brenvale::shell {
@@ -74,8 +78,10 @@ Bibliotheque_Feature Une_Seule(const F& feature)
 }
 
 // The pieces of the library's features that `garde` keeps, as the preview draws them.
+// `dessinees`, when given, gets how many of them reached the drawing whole.
 template <class Garde>
-std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Garde garde)
+std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Garde garde,
+                                  std::int32_t* dessinees = nullptr)
 {
     Bibliotheque_Feature choix;
     choix.Circulaires.resize(1);
@@ -96,13 +102,83 @@ std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Gard
           choix.Nb_Oblongs);
     copie(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Sorte_Feature::Rectangle,
           choix.Rectangles, choix.Nb_Rectangles);
-    return Construit_Scene(choix).groupes;
+    Scene_Bibliotheque scene = Construit_Scene(choix);
+    if (dessinees != nullptr) {
+        *dessinees = scene.nb_features;
+    }
+    return std::move(scene.groupes);
 }
 
 }  // namespace
 
-QColor Couleur_A_Verifier() { return QColor(255, 40, 40); }
-QColor Couleur_Selection() { return QColor(255, 170, 0); }
+// The output's entities take black, red, green, blue, yellow and cyan (features/couleurs.cpp);
+// magenta and white are left for the overlays.
+QColor Couleur_A_Verifier() { return QColor(255, 0, 255); }
+QColor Couleur_Selection() { return QColor(255, 255, 255); }
+QColor Couleur_Ligne_A_Verifier() { return QColor(200, 0, 0); }
+QColor Couleur_Ligne_Corrigee() { return QColor(0, 100, 190); }
+
+QString Texte_Legende()
+{
+    const auto carre = [](const QColor& c) {
+        return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
+    };
+    // Each piece in the colour the file gives it: the label's colour (features/couleurs.cpp),
+    // unless its entity type writes a fixed one (walls and notes are written red).
+    const auto couleur = [](Type_Entite type, const char* libelle) {
+        Attributs_DE demandes;
+        demandes.Couleur = Couleur_Libelle(libelle);
+        return static_cast<int>(Attributs_Ecrits(type, demandes).Attributs.Couleur);
+    };
+    const std::pair<int, const char*> pieces[] = {
+        {couleur(Type_Entite::Arc, "Circulaire"), "perçage"},
+        {couleur(Type_Entite::Arc, "Oblong"), "oblong"},
+        {couleur(Type_Entite::Arc, "Rectangle"), "poche"},
+        {couleur(Type_Entite::Cylindre_Tabule, "Side"), "paroi"},
+        {couleur(Type_Entite::Revolution, "Lamage"), "embouchure, lamage"},
+        {couleur(Type_Entite::Plan, "Fond"), "fond"},
+        {couleur(Type_Entite::Surface_Limitee, "Fond_Lamage"), "fond de lamage"},
+        {couleur(Type_Entite::Note, "Texte"), "note"},
+    };
+    // One square per colour, its pieces after it, in the order of their first piece.
+    std::vector<std::pair<int, QStringList>> par_couleur;
+    for (const auto& [numero, nom] : pieces) {
+        auto place = std::find_if(par_couleur.begin(), par_couleur.end(),
+                                  [numero = numero](const auto& p) { return p.first == numero; });
+        if (place == par_couleur.end()) {
+            par_couleur.push_back({numero, {}});
+            place = std::prev(par_couleur.end());
+        }
+        place->second << QString::fromUtf8(nom);
+    }
+    QString texte = QStringLiteral("%1 à vérifier (trait épais) &nbsp; %2 sélection")
+                        .arg(carre(Couleur_A_Verifier()), carre(Couleur_Selection()));
+    for (const auto& [numero, noms] : par_couleur) {
+        texte += QStringLiteral(" &nbsp; %1 %2")
+                     .arg(carre(Couleur_Iges(numero)), noms.join(QStringLiteral(", ")));
+    }
+    texte += QStringLiteral(
+                 "<br>Liste : <span style=\"color:%1\">à vérifier</span>, "
+                 "<span style=\"color:%2\">corrigé</span> (repère redressé à la "
+                 "lecture, rien à vérifier)")
+                 .arg(Couleur_Ligne_A_Verifier().name(), Couleur_Ligne_Corrigee().name());
+    return texte;
+}
+
+Groupe_Apercu Marqueur_Origine(const Point3D& origine, double taille)
+{
+    Groupe_Apercu marqueur;
+    const auto point = [](double x, double y, double z) {
+        return Point_F{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    };
+    const double d = taille / 2;
+    const double x = origine.X, y = origine.Y, z = origine.Z;
+    marqueur.segments.push_back({point(x - d, y, z), point(x + d, y, z)});
+    marqueur.segments.push_back({point(x, y - d, z), point(x, y + d, z)});
+    marqueur.segments.push_back({point(x, y, z - d), point(x, y, z + d)});
+    marqueur.points.push_back(point(x, y, z));
+    return marqueur;
+}
 
 std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliotheque)
 {
@@ -117,13 +193,17 @@ std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliothe
         ligne.index = c.Index;
         QStringList problemes;
         for (const auto& p : c.Problemes) {
-            problemes << Texte_Affichable(p.Texte);
+            problemes << (p.A_Verifier() ? QString() : QStringLiteral("corrigé : ")) +
+                             Texte_Affichable(p.Texte);
         }
         ligne.problemes = problemes.join(QStringLiteral(" ; "));
+        ligne.a_verifier = A_Verifier(c.Problemes);
+        ligne.corrigee = !c.Problemes.empty() && !ligne.a_verifier;
         const auto i = static_cast<std::size_t>(c.Index);
         switch (c.Sorte) {
             case Sorte_Feature::Circulaire: {
                 const Feature_Circulaire& f = bibliotheque.Circulaires[i];
+                ligne.origine = f.Origine;
                 ligne.sorte = QStringLiteral("perçage");
                 ligne.famille = Famille_Du_Libelle(f.Libelle);
                 ligne.dimensions = Dimensions_Trou(f);
@@ -134,6 +214,7 @@ std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliothe
             }
             case Sorte_Feature::Oblong: {
                 const Feature_Oblong& f = bibliotheque.Oblongs[i];
+                ligne.origine = f.Origine;
                 ligne.sorte = QStringLiteral("oblong");
                 ligne.famille = Famille_Du_Libelle(f.Libelle);
                 ligne.dimensions =
@@ -144,6 +225,7 @@ std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliothe
             }
             case Sorte_Feature::Rectangle: {
                 const Feature_Rectangle& f = bibliotheque.Rectangles[i];
+                ligne.origine = f.Origine;
                 ligne.sorte = QStringLiteral("poche");
                 ligne.famille = Famille_Du_Libelle(f.Libelle);
                 ligne.dimensions = QStringLiteral("%1 × %2 × %3, R%4")
@@ -182,7 +264,9 @@ QVariant Modele_Features::data(const QModelIndex& index, int role) const
     }
     const Ligne_Feature& l = lignes_[static_cast<std::size_t>(index.row())];
     if (role == Qt::ForegroundRole) {
-        return l.problemes.isEmpty() ? QVariant() : QVariant(QColor(200, 0, 0));
+        return l.a_verifier ? QVariant(Couleur_Ligne_A_Verifier())
+               : l.corrigee ? QVariant(Couleur_Ligne_Corrigee())
+                            : QVariant();
     }
     if (role == Qt::ToolTipRole && index.column() == Problemes && !l.problemes.isEmpty()) {
         return l.problemes;
@@ -224,7 +308,8 @@ Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
       table_(new QTableView(this)),
       modele_(new Modele_Features(this)),
       legende_(new QLabel(this)),
-      resume_(new QLabel(this))
+      resume_(new QLabel(this)),
+      bibliotheque_(std::make_shared<const Bibliotheque_Feature>())
 {
     setObjectName(QStringLiteral("panneauFeatures"));
     table_->setObjectName(QStringLiteral("tableFeatures"));
@@ -245,13 +330,7 @@ Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
     const auto carre = [](const QColor& c) {
         return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
     };
-    legende_->setText(
-        QStringLiteral("%1 à vérifier (trait épais) &nbsp; %2 sélection &nbsp; %3 perçage &nbsp; "
-                       "%4 oblong, lamage &nbsp; %5 poche &nbsp; %6 fond &nbsp; %7 paroi, "
-                       "embouchure &nbsp; %8 repère")
-            .arg(carre(Couleur_A_Verifier()), carre(Couleur_Selection()), carre(Couleur_Iges(7)),
-                 carre(Couleur_Iges(5)), carre(Couleur_Iges(2)), carre(Couleur_Iges(3)),
-                 carre(Couleur_Iges(4)), carre(Couleur_Iges(5))));
+    legende_->setText(Texte_Legende());
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(4, 4, 4, 4);
@@ -276,46 +355,67 @@ Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
     });
 }
 
-void Panneau_Features::Montre(const Bibliotheque_Feature& bibliotheque)
+Donnees_Panneau Prepare_Panneau(const Bibliotheque_Feature& bibliotheque)
 {
-    bibliotheque_ = bibliotheque;
-    selection_ = -1;
-    choisie_.clear();
-    std::vector<Ligne_Feature> lignes = Lignes_Features(bibliotheque_);
-    std::vector<bool> fautives_c(static_cast<std::size_t>(bibliotheque_.Nb_Circulaires) + 1);
-    std::vector<bool> fautives_o(static_cast<std::size_t>(bibliotheque_.Nb_Oblongs) + 1);
-    std::vector<bool> fautives_r(static_cast<std::size_t>(bibliotheque_.Nb_Rectangles) + 1);
-    nb_a_verifier_ = 0;
-    for (const auto& l : lignes) {
-        if (l.problemes.isEmpty()) {
+    Donnees_Panneau donnees;
+    donnees.lignes = Lignes_Features(bibliotheque);
+    std::vector<bool> fautives_c(static_cast<std::size_t>(bibliotheque.Nb_Circulaires) + 1);
+    std::vector<bool> fautives_o(static_cast<std::size_t>(bibliotheque.Nb_Oblongs) + 1);
+    std::vector<bool> fautives_r(static_cast<std::size_t>(bibliotheque.Nb_Rectangles) + 1);
+    for (const auto& l : donnees.lignes) {
+        donnees.nb_corrigees += l.corrigee ? 1 : 0;
+        // A correction is not drawn over the view: the feature is built as it should be.
+        if (!l.a_verifier) {
             continue;
         }
-        ++nb_a_verifier_;
+        ++donnees.nb_a_verifier;
         auto& fautives = l.sorte_feature == Sorte_Feature::Circulaire ? fautives_c
                          : l.sorte_feature == Sorte_Feature::Oblong   ? fautives_o
                                                                       : fautives_r;
         fautives[static_cast<std::size_t>(l.index)] = true;
     }
-    a_verifier_.clear();
-    if (nb_a_verifier_ > 0) {
-        a_verifier_ = Pieces(bibliotheque_, [&](Sorte_Feature sorte, std::int32_t i) {
+    if (donnees.nb_a_verifier > 0) {
+        donnees.a_verifier = Pieces(bibliotheque, [&](Sorte_Feature sorte, std::int32_t i) {
             const auto& fautives = sorte == Sorte_Feature::Circulaire ? fautives_c
                                    : sorte == Sorte_Feature::Oblong   ? fautives_o
                                                                       : fautives_r;
             return fautives[static_cast<std::size_t>(i)];
         });
     }
-    const auto total = lignes.size();
-    modele_->Remplace(std::move(lignes));
+    return donnees;
+}
+
+void Panneau_Features::Montre(const Bibliotheque_Feature& bibliotheque)
+{
+    Montre(std::make_shared<const Bibliotheque_Feature>(bibliotheque),
+           Prepare_Panneau(bibliotheque));
+}
+
+void Panneau_Features::Montre(std::shared_ptr<const Bibliotheque_Feature> bibliotheque,
+                              Donnees_Panneau donnees)
+{
+    bibliotheque_ = std::move(bibliotheque);
+    selection_ = -1;
+    choisie_.clear();
+    marqueur_ = false;
+    nb_a_verifier_ = donnees.nb_a_verifier;
+    nb_corrigees_ = donnees.nb_corrigees;
+    a_verifier_ = std::move(donnees.a_verifier);
+    const auto total = donnees.lignes.size();
+    modele_->Remplace(std::move(donnees.lignes));
     // Measuring every row is quick for a plate of a few thousand features; beyond, the columns
     // keep their widths and the user drags them.
     if (total <= 2000) {
         table_->resizeColumnsToContents();
     }
-    resume_->setText(
+    QString resume =
         nb_a_verifier_ > 0
             ? QStringLiteral("%1 feature(s), dont %2 à vérifier").arg(total).arg(nb_a_verifier_)
-            : QStringLiteral("%1 feature(s), aucune à vérifier").arg(total));
+            : QStringLiteral("%1 feature(s), aucune à vérifier").arg(total);
+    if (nb_corrigees_ > 0) {
+        resume += QStringLiteral(", %1 corrigée(s)").arg(nb_corrigees_);
+    }
+    resume_->setText(resume);
     Met_A_Jour_Surcouches();
 }
 
@@ -336,9 +436,19 @@ void Panneau_Features::Selectionne(int ligne, bool cadrer)
         table_->selectRow(ligne);
         cadrer_ = ancien;
     }
-    choisie_ = Pieces(bibliotheque_, [&l](Sorte_Feature sorte, std::int32_t i) {
-        return sorte == l.sorte_feature && i == l.index;
-    });
+    std::int32_t dessinees = 0;
+    choisie_ = Pieces(
+        *bibliotheque_,
+        [&l](Sorte_Feature sorte, std::int32_t i) {
+            return sorte == l.sorte_feature && i == l.index;
+        },
+        &dessinees);
+    // A feature whose entities cannot be built (its frame is impossible) is marked at its
+    // origin, so that the user still sees where it is.
+    marqueur_ = dessinees == 0;
+    if (marqueur_) {
+        choisie_.push_back(Marqueur_Origine(l.origine, std::max(10.0, 2 * l.rayon)));
+    }
     if (cadrer && !choisie_.empty()) {
         vue_->camera().Taille(vue_->width(), vue_->height());
         // The feature fills about a third of the view, its neighbours around it.

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "conversion/apercu_scene.h"
@@ -20,9 +21,13 @@ namespace brenvale::shell {
 
 class Vue_Apercu;
 
-// The colours of the overlays, shown in the legend.
+// The colours of the overlays, shown in the legend: colours that no IGES entity of the output
+// takes, so that they never read as a wall, an outline or a bottom.
 QColor Couleur_A_Verifier();
 QColor Couleur_Selection();
+// The colours of the list's rows: a feature to check, a feature the reading corrected.
+QColor Couleur_Ligne_A_Verifier();
+QColor Couleur_Ligne_Corrigee();
 
 // One row of the list.
 struct Ligne_Feature {
@@ -31,7 +36,10 @@ struct Ligne_Feature {
     QString sorte;  // "perçage", "oblong", "poche"
     QString famille;
     QString dimensions;
-    QString problemes;  // the check's problems joined by " ; ", empty when sound
+    QString problemes;        // the check's problems joined by " ; ", empty when sound
+    bool a_verifier = false;  // a problem that is not a correction
+    bool corrigee = false;    // corrections only ("corrigé : 3D_DIR rendu perpendiculaire ...")
+    Point3D origine;          // of the feature's frame: where an undrawable feature is marked
     Sorte_Feature sorte_feature{};
     std::int32_t index = 0;  // in its array of the library
     Point3D centre;          // of the feature's bounding sphere, for picking
@@ -40,6 +48,25 @@ struct Ligne_Feature {
 
 // The rows of a library, in output order (holes, slots, pockets), as the check walks it.
 std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliotheque);
+
+// What the list shows of a library, built off the window's thread: its rows, the pieces of the
+// features to check and how many there are.
+struct Donnees_Panneau {
+    std::vector<Ligne_Feature> lignes;
+    std::vector<Groupe_Apercu> a_verifier;
+    std::int32_t nb_a_verifier = 0;
+    std::int32_t nb_corrigees = 0;
+};
+// Builds them; touches no widget, so that it may run on any thread.
+Donnees_Panneau Prepare_Panneau(const Bibliotheque_Feature& bibliotheque);
+
+// The legend under the list: the overlays' colours, then each colour of the drawing with the
+// pieces the output writes in it, and the list's colours.
+QString Texte_Legende();
+
+// The marker of a feature that cannot be drawn: a cross of three segments of `taille` mm
+// through `origine`, along the axes of the model.
+Groupe_Apercu Marqueur_Origine(const Point3D& origine, double taille);
 
 class Modele_Features final : public QAbstractTableModel {
     Q_OBJECT
@@ -67,8 +94,10 @@ class Panneau_Features final : public QWidget {
 public:
     Panneau_Features(Vue_Apercu* vue, QWidget* parent = nullptr);
 
-    // Lists the library's features and draws its faulty ones in red over the view.
+    // Lists the library's features and draws its faulty ones over the view.
     void Montre(const Bibliotheque_Feature& bibliotheque);
+    // The same, with the list already built (by Prepare_Panneau, on another thread).
+    void Montre(std::shared_ptr<const Bibliotheque_Feature> bibliotheque, Donnees_Panneau donnees);
 
     // Selects row `ligne` (-1: none): highlights that feature and, unless `cadrer` is false,
     // frames it in the view.
@@ -83,6 +112,9 @@ public:
     Modele_Features* modele() const { return modele_; }
     QLabel* legende() const { return legende_; }
     std::int32_t Nb_A_Verifier() const { return nb_a_verifier_; }
+    std::int32_t Nb_Corrigees() const { return nb_corrigees_; }
+    // True while the selected feature cannot be drawn and its origin is marked instead.
+    bool Marqueur_Affiche() const { return marqueur_; }
 
 private:
     void Met_A_Jour_Surcouches();
@@ -92,10 +124,12 @@ private:
     Modele_Features* modele_;
     QLabel* legende_;
     QLabel* resume_;
-    Bibliotheque_Feature bibliotheque_;
+    std::shared_ptr<const Bibliotheque_Feature> bibliotheque_;
     std::vector<Groupe_Apercu> a_verifier_;  // the pieces of the faulty features
     std::vector<Groupe_Apercu> choisie_;     // the pieces of the selected feature
     std::int32_t nb_a_verifier_ = 0;
+    std::int32_t nb_corrigees_ = 0;
+    bool marqueur_ = false;
     int selection_ = -1;
     bool cadrer_ = true;
 };

@@ -13,11 +13,15 @@ namespace brenvale::shell {
 class Dialogues {
 public:
     virtual ~Dialogues() = default;
-    // Asks for an existing file to read; `filtre` in Qt's form ("Fichier FEATURE (*.feat)").
-    // Returns the empty text when the user cancels.
-    virtual QString ouvrir_fichier(QWidget* parent, const QString& filtre) = 0;
-    // Asks for a file to write; returns the empty text when the user cancels.
-    virtual QString enregistrer_fichier(QWidget* parent, const QString& filtre) = 0;
+    // Asks for an existing file to read, starting in folder `dossier` (the empty text: the
+    // dialog's own choice); `filtre` in Qt's form ("Fichier FEATURE (*.feat)"). Returns the empty
+    // text when the user cancels.
+    virtual QString ouvrir_fichier(QWidget* parent, const QString& filtre,
+                                   const QString& dossier) = 0;
+    // Asks for a file to write, proposing `propose` (a path: its folder is where the dialog
+    // starts, its name the name offered). Returns the empty text when the user cancels.
+    virtual QString enregistrer_fichier(QWidget* parent, const QString& filtre,
+                                        const QString& propose) = 0;
     // Shows `texte` in a message box and returns once the user has closed it.
     virtual void message(QWidget* parent, const QString& texte) = 0;
 };
@@ -25,8 +29,9 @@ public:
 // The real dialogs: Qt's file dialogs and a message box from Cree_Boite_Message.
 class Dialogues_Qt final : public Dialogues {
 public:
-    QString ouvrir_fichier(QWidget* parent, const QString& filtre) override;
-    QString enregistrer_fichier(QWidget* parent, const QString& filtre) override;
+    QString ouvrir_fichier(QWidget* parent, const QString& filtre, const QString& dossier) override;
+    QString enregistrer_fichier(QWidget* parent, const QString& filtre,
+                                const QString& propose) override;
     void message(QWidget* parent, const QString& texte) override;
 };
 

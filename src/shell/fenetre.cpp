@@ -1,21 +1,31 @@
 #include "fenetre.h"
 
+#include <algorithm>
 #include <new>
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <string>
+#include <vector>
 
 #include "conversion/conversion.h"
 #include "features/controle.h"
@@ -30,18 +40,10 @@ constexpr QSize Taille_Interieure(318, 684);
 constexpr QRect Place_Support(8, 504, 233, 113);
 constexpr QRect Place_Log(0, 0, 201, 97);
 constexpr QRect Place_Arbre(0, 0, 241, 433);
-
-// Marks a command as running for as long as it lives.
-class Commande_En_Cours {
-public:
-    Commande_En_Cours(const char*& marque, const char* nom) : marque_(marque) { marque_ = nom; }
-    ~Commande_En_Cours() { marque_ = nullptr; }
-    Commande_En_Cours(const Commande_En_Cours&) = delete;
-    Commande_En_Cours& operator=(const Commande_En_Cours&) = delete;
-
-private:
-    const char*& marque_;
-};
+// Below this inner size the tree and the log would be too small to use.
+constexpr QSize Taille_Minimale(300, 320);
+// How often the status bar reads the progress of the running work.
+constexpr int Periode_Progression_Ms = 50;
 
 // The core takes paths as the file system's own bytes.
 std::string Chemin_Local(const QString& chemin) { return QFile::encodeName(chemin).toStdString(); }
@@ -69,6 +71,36 @@ Reglages_Regionaux Reglages_Systeme()
     return reglages;
 }
 
+QString Titre_Fenetre(const QString& chemin)
+{
+    return chemin.isEmpty() ? QStringLiteral("Tool")
+                            : QStringLiteral("Tool - %1").arg(QFileInfo(chemin).fileName());
+}
+
+QString Nom_Propose(const QString& fichier_feature, const QString& dossier,
+                    const QString& extension)
+{
+    if (fichier_feature.isEmpty()) {
+        return dossier.isEmpty() ? QString() : QDir(dossier).filePath("sortie" + extension);
+    }
+    const QFileInfo source(fichier_feature);
+    return source.dir().filePath(source.completeBaseName() + extension);
+}
+
+QString Avec_Extension(const QString& chemin, const QString& extension)
+{
+    return QFileInfo(chemin).suffix().isEmpty() ? chemin + extension : chemin;
+}
+
+// What a reading off the window's thread hands back: the new library and counts, and the check.
+struct Feat_Frm::Relecture_En_Cours {
+    QString chemin;
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Compte_Rendu_Conversion compte_rendu;
+    std::int32_t a_verifier = 0;
+};
+
 QString Fichier_Feature_Depose(const QMimeData& donnees)
 {
     for (const QUrl& url : donnees.urls()) {
@@ -81,7 +113,9 @@ QString Fichier_Feature_Depose(const QMimeData& donnees)
 }
 
 Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent)
-    : QMainWindow(parent), dialogues_(dialogues)
+    : QMainWindow(parent),
+      dialogues_(dialogues),
+      bibliotheque_(std::make_shared<const Bibliotheque_Feature>())
 {
     setObjectName(QStringLiteral("Feat_Frm"));
     setWindowTitle(QStringLiteral("Tool"));
@@ -100,14 +134,17 @@ Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent)
     TreeViewTOOL_->setGeometry(Place_Arbre);
 
     Cree_Menus();
+    Cree_Barre_Etat();
     TreeViewTOOL_->Arbre_Initial(table_);
+    interieur->setMinimumSize(Taille_Minimale);
 
     // The inner area's own resizes drive the layout; the window's key presses are seen before
     // the focused control's, as the Escape question needs.
     interieur->installEventFilter(this);
     qApp->installEventFilter(this);
 
-    resize(Taille_Interieure.width(), Taille_Interieure.height() + menuBar()->sizeHint().height());
+    resize(Taille_Interieure.width(), Taille_Interieure.height() + menuBar()->sizeHint().height() +
+                                          statusBar()->sizeHint().height());
     if (const QScreen* ecran = screen()) {
         QRect cadre(QPoint(0, 0), size());
         cadre.moveCenter(ecran->availableGeometry().center());
@@ -115,7 +152,12 @@ Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent)
     }
 }
 
-Feat_Frm::~Feat_Frm() { qApp->removeEventFilter(this); }
+Feat_Frm::~Feat_Frm()
+{
+    qApp->removeEventFilter(this);
+    // A work still running is stopped and waited for; its end is not shown.
+    travail_.Annule();
+}
 
 void Feat_Frm::Cree_Menus()
 {
@@ -128,11 +170,15 @@ void Feat_Frm::Cree_Menus()
     QMenu* mnuFichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
     mnuFichier->setObjectName(QStringLiteral("mnuFichier"));
     // The usual shortcuts of desktop programs, beside the menus' access keys.
-    action(mnuFichier, "mnuImport", QStringLiteral("&Ouvrir Fichier Import"),
-           &Feat_Frm::mnuImport_Click)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    action(mnuFichier, "mnuIges", QStringLiteral("Sortie &IGES"), &Feat_Frm::mnuIges_Click)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuImport_ = action(mnuFichier, "mnuImport", QStringLiteral("&Ouvrir Fichier Import"),
+                        &Feat_Frm::mnuImport_Click);
+    mnuImport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuRecents_ = mnuFichier->addMenu(QStringLiteral("Fichiers &récents"));
+    mnuRecents_->setObjectName(QStringLiteral("mnuRecents"));
+    Met_A_Jour_Recents();
+    mnuIges_ =
+        action(mnuFichier, "mnuIges", QStringLiteral("Sortie &IGES"), &Feat_Frm::mnuIges_Click);
+    mnuIges_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuFichier->addSeparator()->setObjectName(QStringLiteral("separateur3"));
     action(mnuFichier, "mnuQuiter", QStringLiteral("&Quitter"), &Feat_Frm::mnuQuiter_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -154,21 +200,147 @@ void Feat_Frm::Cree_Menus()
     action(mnuApropos, "mnuVersion", QStringLiteral("Version"), &Feat_Frm::mnuVersion_Click);
 }
 
-// While a reading runs, the log lets window events run, so the user can choose a command in the
-// middle of it. The reading only replaces the library at its end, so nothing could see a
-// half-read library; still, a second reading or a writing started then would show its dialog on
-// top of a reading that is not finished and interleave its lines with the reading's. Such a
-// command is refused, with a log line saying why, rather than queued: a queued command would pop
-// up its file dialog later, at a moment the user did not choose. The user chooses it again once
-// "Fin de Relecture" shows.
+void Feat_Frm::Cree_Barre_Etat()
+{
+    etape_ = new QLabel(this);
+    etape_->setObjectName(QStringLiteral("etapeTravail"));
+    barre_progression_ = new QProgressBar(this);
+    barre_progression_->setObjectName(QStringLiteral("barreProgression"));
+    barre_progression_->setMaximumWidth(160);
+    barre_progression_->setTextVisible(false);
+    bouton_annuler_ = new QPushButton(QStringLiteral("Annuler"), this);
+    bouton_annuler_->setObjectName(QStringLiteral("boutonAnnuler"));
+    connect(bouton_annuler_, &QPushButton::clicked, this, &Feat_Frm::Annule_Travail);
+    statusBar()->addWidget(etape_, 1);
+    statusBar()->addPermanentWidget(barre_progression_);
+    statusBar()->addPermanentWidget(bouton_annuler_);
+    statusBar()->setSizeGripEnabled(true);
+    minuterie_progression_ = new QTimer(this);
+    minuterie_progression_->setInterval(Periode_Progression_Ms);
+    connect(minuterie_progression_, &QTimer::timeout, this, &Feat_Frm::Montre_Travail);
+    // The commands that would conflict with the running work wait for its end.
+    connect(&travail_, &Travail::Debut, this, [this] {
+        mnuImport_->setEnabled(false);
+        mnuIges_->setEnabled(false);
+        mnuRecents_->setEnabled(false);
+        setAcceptDrops(false);
+        barre_progression_->setRange(0, 0);
+        barre_progression_->show();
+        bouton_annuler_->setEnabled(true);
+        bouton_annuler_->show();
+        etape_->setText(travail_.Nom());
+        minuterie_progression_->start();
+    });
+    connect(&travail_, &Travail::Fin, this, [this] {
+        minuterie_progression_->stop();
+        barre_progression_->hide();
+        bouton_annuler_->hide();
+        etape_->clear();
+        mnuImport_->setEnabled(true);
+        mnuIges_->setEnabled(true);
+        mnuRecents_->setEnabled(!mnuRecents_->actions().isEmpty());
+        setAcceptDrops(true);
+    });
+    barre_progression_->hide();
+    bouton_annuler_->hide();
+}
+
+void Feat_Frm::Montre_Travail()
+{
+    const Progression* progression = travail_.progression();
+    if (progression == nullptr) {
+        return;
+    }
+    const QString etape = QString::fromUtf8(progression->Etape());
+    QString texte = travail_.Nom();
+    if (progression->Annulee()) {
+        texte += QStringLiteral(" : annulation…");
+    } else if (!etape.isEmpty() && etape != texte) {
+        texte += QStringLiteral(" : ") + etape.toLower() + QStringLiteral("…");
+    } else {
+        texte += QStringLiteral("…");
+    }
+    etape_->setText(texte);
+    const std::int64_t total = progression->Total();
+    if (total <= 0) {
+        barre_progression_->setRange(0, 0);  // a busy bar: the amount is not known yet
+        return;
+    }
+    barre_progression_->setRange(0, 1000);
+    barre_progression_->setValue(
+        static_cast<int>(std::min<std::int64_t>(1000, progression->Fait() * 1000 / total)));
+}
+
+void Feat_Frm::Annule_Travail()
+{
+    travail_.Annule();
+    bouton_annuler_->setEnabled(false);
+    Montre_Travail();
+}
+
+void Feat_Frm::Attends_Travail() { travail_.Attends(); }
+
+// The open and save commands are disabled while a work runs; a file dropped or named then (or a
+// shortcut that reaches a command another way) is refused with a log line saying why, rather
+// than queued: a queued command would pop up its dialog or replace the library later, at a
+// moment the user did not choose.
 bool Feat_Frm::Refuse_Pendant_Commande()
 {
-    if (commande_en_cours_ == nullptr) {
+    if (!travail_.En_Cours()) {
         return false;
     }
-    MessageLOG_->Ajoute_Log(QStringLiteral("Commande refusée : %1 en cours")
-                                .arg(QString::fromUtf8(commande_en_cours_)));
+    MessageLOG_->Ajoute_Log(
+        QStringLiteral("Commande refusée : %1 en cours").arg(travail_.Nom().toLower()));
     return true;
+}
+
+QString Feat_Frm::Dossier_Depart() const
+{
+    if (!fichier_charge_.isEmpty()) {
+        return QFileInfo(fichier_charge_).absolutePath();
+    }
+    const QString dernier = Reglages_Utilisateur().value(Cle_Dernier_Dossier).toString();
+    return !dernier.isEmpty() && QFileInfo(dernier).isDir() ? dernier : QString();
+}
+
+void Feat_Frm::Retient_Dossier(const QString& chemin)
+{
+    Reglages_Utilisateur().setValue(Cle_Dernier_Dossier, QFileInfo(chemin).absolutePath());
+}
+
+void Feat_Frm::Met_A_Jour_Recents()
+{
+    mnuRecents_->clear();
+    const QStringList recents = Reglages_Utilisateur().value(Cle_Recents).toStringList();
+    int rang = 0;
+    for (const QString& chemin : recents) {
+        if (rang == Nb_Recents) {
+            break;
+        }
+        ++rang;
+        QAction* element = mnuRecents_->addAction(
+            QStringLiteral("&%1 %2").arg(rang).arg(QFileInfo(chemin).fileName()));
+        element->setObjectName(QStringLiteral("mnuRecent%1").arg(rang));
+        element->setToolTip(chemin);
+        element->setStatusTip(chemin);
+        element->setData(chemin);
+        connect(element, &QAction::triggered, this, [this, chemin] { Ouvre_Feature(chemin); });
+    }
+    mnuRecents_->setToolTipsVisible(true);
+    mnuRecents_->setEnabled(!recents.isEmpty() && !travail_.En_Cours());
+}
+
+void Feat_Frm::Ajoute_Recent(const QString& chemin)
+{
+    QSettings reglages = Reglages_Utilisateur();
+    QStringList recents = reglages.value(Cle_Recents).toStringList();
+    recents.removeAll(chemin);
+    recents.prepend(chemin);
+    while (recents.size() > Nb_Recents) {
+        recents.removeLast();
+    }
+    reglages.setValue(Cle_Recents, recents);
+    Met_A_Jour_Recents();
 }
 
 void Feat_Frm::mnuImport_Click()
@@ -176,12 +348,13 @@ void Feat_Frm::mnuImport_Click()
     if (Refuse_Pendant_Commande()) {
         return;
     }
-    const QString chemin =
-        dialogues_.ouvrir_fichier(this, QStringLiteral("Fichier FEATURE (*.feat)"));
+    const QString chemin = dialogues_.ouvrir_fichier(
+        this, QStringLiteral("Fichier FEATURE (*.feat)"), Dossier_Depart());
     if (!chemin.isEmpty()) {
         Relecture(chemin);
+        return;  // the tree follows when the reading ends
     }
-    // Also after a cancelled dialog: the tree then shows the counts, zero before any reading.
+    // After a cancelled dialog: the tree then shows the counts, zero before any reading.
     TreeViewTOOL_->Arbre_Compteurs(table_);
 }
 
@@ -191,32 +364,68 @@ void Feat_Frm::Ouvre_Feature(const QString& chemin)
         return;
     }
     Relecture(chemin);
-    TreeViewTOOL_->Arbre_Compteurs(table_);
 }
 
 void Feat_Frm::Relecture(const QString& chemin)
 {
-    MessageLOG_->Ajoute_Log(QStringLiteral("Relecture : ") + chemin);
-    Compte_Rendu_Conversion lecture;
-    {
-        const Commande_En_Cours marque(commande_en_cours_, "relecture");
-        lecture = Lit_Bibliotheque(Chemin_Local(chemin), bibliotheque_, table_, *this);
-    }
-    if (!lecture.Reussie()) {
-        Affiche_Message(QStringLiteral("ATTENTION ERREUR"));
-        // A file that cannot be read says no more; an unforeseen fault gives its cause.
-        if (lecture.Imprevu) {
-            MessageLOG_->Ajoute_Log(Texte_Affichable(lecture.Cause));
-        }
+    Affiche_Message(QStringLiteral("Relecture : ") + chemin);
+    Retient_Dossier(chemin);
+    // A new library is built aside, on the work's thread, and takes the place of the one the
+    // window holds only when complete; cancelled or failed, the window keeps what it had.
+    auto lecture = std::make_shared<Relecture_En_Cours>();
+    lecture->chemin = chemin;
+    lecture->table = table_;
+    const std::string local = Chemin_Local(chemin);
+    travail_.Lance(
+        QStringLiteral("Relecture"),
+        [lecture, local, this](Progression& progression) {
+            lecture->compte_rendu = Lit_Bibliotheque(local, lecture->bibliotheque, lecture->table,
+                                                     file_messages_, &progression);
+            if (lecture->compte_rendu.Reussie()) {
+                progression.Debut("Contrôle", 0);
+                lecture->a_verifier =
+                    Nb_Features_A_Verifier(Controle_Bibliotheque(lecture->bibliotheque));
+            }
+        },
+        [lecture, this] { Fin_Relecture(*lecture); });
+}
+
+void Feat_Frm::Fin_Relecture(Relecture_En_Cours& lecture)
+{
+    const Compte_Rendu_Conversion& compte_rendu = lecture.compte_rendu;
+    // Once the user has cancelled, the reading's result is dropped even when the work ended
+    // before it saw the request: the window keeps what the user expects it to keep.
+    const Progression* progression = travail_.progression();
+    if (compte_rendu.Statut == Statut_Conversion_Etape::Annulee ||
+        (progression != nullptr && progression->Annulee())) {
+        MessageLOG_->Ajoute_Log(QStringLiteral("Relecture annulée : ") + lecture.chemin);
+        TreeViewTOOL_->Arbre_Compteurs(table_);
         return;
     }
-    MessageLOG_->Ajoute_Log(
-        QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_.Nb_Lus));
-    const std::int32_t a_verifier = Nb_Features_A_Verifier(Controle_Bibliotheque(bibliotheque_));
-    if (a_verifier > 0) {
-        MessageLOG_->Ajoute_Log(
-            QStringLiteral("Contrôle : %1 feature(s) à vérifier, voir Aperçu 3D").arg(a_verifier));
+    if (!compte_rendu.Reussie()) {
+        // The window keeps what it held, and says so by its caption; the user is stopped by a
+        // box, since a later save would write that earlier plate.
+        const QString texte =
+            QStringLiteral("ATTENTION ERREUR : ") + Texte_Affichable(compte_rendu.Cause);
+        MessageLOG_->Ajoute_Probleme(texte);
+        TreeViewTOOL_->Arbre_Compteurs(table_);
+        dialogues_.message(this, texte);
+        return;
     }
+    // Moved out of the finished work's result, which nobody reads any more.
+    bibliotheque_ = std::make_shared<const Bibliotheque_Feature>(std::move(lecture.bibliotheque));
+    table_ = lecture.table;
+    fichier_charge_ = lecture.chemin;
+    setWindowTitle(Titre_Fenetre(fichier_charge_));
+    Ajoute_Recent(fichier_charge_);
+    MessageLOG_->Ajoute_Log(
+        QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_->Nb_Lus));
+    if (lecture.a_verifier > 0) {
+        MessageLOG_->Ajoute_Log(
+            QStringLiteral("Contrôle : %1 feature(s) à vérifier, voir Aperçu 3D")
+                .arg(lecture.a_verifier));
+    }
+    TreeViewTOOL_->Arbre_Compteurs(table_);
     // An open preview follows the library it was opened on.
     if (!apercu_.isNull()) {
         apercu_->Montre_Bibliotheque(bibliotheque_);
@@ -228,27 +437,52 @@ void Feat_Frm::mnuIges_Click()
     if (Refuse_Pendant_Commande()) {
         return;
     }
-    const Ecrivain_Sortie& format = Ecrivain_De(Format_Sortie::IGES);
-    const QString chemin = dialogues_.enregistrer_fichier(
-        this,
-        QString::fromUtf8(format.Filtre.data(), static_cast<qsizetype>(format.Filtre.size())));
-    if (chemin.isEmpty()) {
+    // Without a plate read there is nothing to send to CAM: an empty file would only mislead.
+    if (fichier_charge_.isEmpty()) {
+        const QString texte =
+            QStringLiteral("Aucun fichier FEATURE lu : ouvrez-en un avant la sortie IGES.");
+        MessageLOG_->Ajoute_Probleme(texte);
+        dialogues_.message(this, texte);
         return;
     }
+    const Ecrivain_Sortie& format = Ecrivain_De(Format_Sortie::IGES);
+    const QString extension =
+        QString::fromUtf8(format.Extension.data(), static_cast<qsizetype>(format.Extension.size()));
+    const QString choisi = dialogues_.enregistrer_fichier(
+        this, QString::fromUtf8(format.Filtre.data(), static_cast<qsizetype>(format.Filtre.size())),
+        Nom_Propose(fichier_charge_, Dossier_Depart(), extension));
+    if (choisi.isEmpty()) {
+        return;
+    }
+    const QString chemin = Avec_Extension(choisi, extension);
+    Retient_Dossier(chemin);
     Affiche_Message(QStringLiteral("Ecriture : ") + chemin);
     Options_Ecriture options;
     options.Groupes = mnuGroupes_->isChecked();
-    Compte_Rendu_Conversion ecriture;
-    {
-        const Commande_En_Cours marque(commande_en_cours_, "écriture");
-        ecriture = Ecrit_Bibliotheque(Chemin_Local(chemin), bibliotheque_, *this,
-                                      Reglages_Systeme(), format.Format, options);
-    }
-    // The log has the failure's line; a failed save also stops the user with its cause, since
-    // the file they asked for is not there (or is still the earlier one).
-    if (!ecriture.Reussie()) {
-        Boite_Message("ERREUR Ecriture " + std::string(format.Nom) + " : " + ecriture.Cause);
-    }
+    auto ecriture = std::make_shared<Compte_Rendu_Conversion>();
+    const std::string local = Chemin_Local(chemin);
+    const Reglages_Regionaux reglages = Reglages_Systeme();
+    const std::shared_ptr<const Bibliotheque_Feature> bibliotheque = bibliotheque_;
+    const Format_Sortie sorte = format.Format;
+    travail_.Lance(
+        QStringLiteral("Écriture"),
+        [=, this](Progression& progression) {
+            *ecriture = Ecrit_Bibliotheque(local, *bibliotheque, file_messages_, reglages, sorte,
+                                           options, &progression);
+        },
+        [=, this] {
+            if (ecriture->Statut == Statut_Conversion_Etape::Annulee) {
+                MessageLOG_->Ajoute_Log(QStringLiteral("Ecriture annulée : ") + chemin +
+                                        QStringLiteral(" n'a pas été modifié"));
+                return;
+            }
+            // The log has the failure's line; a failed save also stops the user with its cause,
+            // since the file they asked for is not there (or is still the earlier one).
+            if (!ecriture->Reussie()) {
+                Boite_Message("ERREUR Ecriture " + std::string(format.Nom) + " : " +
+                              ecriture->Cause);
+            }
+        });
 }
 
 void Feat_Frm::mnuQuiter_Click() { close(); }
@@ -294,6 +528,11 @@ void Feat_Frm::Boite_Message(std::string_view texte)
     dialogues_.message(this, Texte_Affichable(texte));
 }
 
+void Feat_Frm::Ajoute_Erreur(std::string_view texte)
+{
+    MessageLOG_->Ajoute_Probleme(Texte_Affichable(texte));
+}
+
 void Feat_Frm::Dispose_Controles(int largeur, int hauteur)
 {
     if (isMinimized()) {
@@ -307,7 +546,12 @@ void Feat_Frm::Dispose_Controles(int largeur, int hauteur)
     const auto hauteur_si_permise = [](QWidget* controle, int valeur) {
         if (valeur >= 0) controle->resize(controle->width(), valeur);
     };
-    const int S = Support_BTN_->height();
+    // The panel keeps its designed height up to the designed window, and takes half of every
+    // pixel beyond, so that a taller window shows more of the log as well as more of the tree.
+    const int S = Place_Support.height() + std::max(0, (hauteur - Taille_Interieure.height()) / 2);
+    if (Support_BTN_->height() != S) {
+        Support_BTN_->resize(Support_BTN_->width(), S);
+    }
     largeur_si_permise(TreeViewTOOL_, largeur - 2);
     largeur_si_permise(Support_BTN_, largeur - 15);
     Support_BTN_->move(Support_BTN_->x(), hauteur - S - 15);
@@ -334,6 +578,13 @@ bool Feat_Frm::eventFilter(QObject* objet, QEvent* evenement)
     return false;
 }
 
+void Feat_Frm::closeEvent(QCloseEvent* evenement)
+{
+    // Quitting stops the running work: a cancelled writing keeps the earlier file.
+    travail_.Annule();
+    QMainWindow::closeEvent(evenement);
+}
+
 void Feat_Frm::changeEvent(QEvent* evenement)
 {
     QMainWindow::changeEvent(evenement);
@@ -345,7 +596,8 @@ void Feat_Frm::changeEvent(QEvent* evenement)
 
 void Feat_Frm::dragEnterEvent(QDragEnterEvent* evenement)
 {
-    if (evenement->mimeData() && !Fichier_Feature_Depose(*evenement->mimeData()).isEmpty()) {
+    if (!travail_.En_Cours() && evenement->mimeData() &&
+        !Fichier_Feature_Depose(*evenement->mimeData()).isEmpty()) {
         evenement->acceptProposedAction();
     }
 }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSettings>
+#include <memory>
 #include <string_view>
 
 #include "a_propos.h"
@@ -14,9 +15,15 @@
 #include "dialogues.h"
 #include "import/bibliotheque.h"
 #include "message_log.h"
+#include "travail.h"
 
 class QAction;
+class QLabel;
+class QMenu;
 class QMimeData;
+class QProgressBar;
+class QPushButton;
+class QTimer;
 
 namespace brenvale::shell {
 
@@ -30,11 +37,21 @@ public:
     ~Feat_Frm() override;
 
     // Reads the FEATURE file at `chemin` as the open command does after its dialog, and refreshes
-    // the tree. Used for a file dropped on the window or named on the command line.
+    // the tree. Used for a file dropped on the window, named on the command line or chosen among
+    // the recent files. The reading runs off the window's thread: the library, the tree, the
+    // caption and the log's last lines change when it ends (Attends_Travail waits for it).
     void Ouvre_Feature(const QString& chemin);
 
-    // Wipes the log panel and prints `texte` as its first line.
+    // Starts a new command's lines in the log with `texte`.
     void Affiche_Message(const QString& texte);
+
+    // Waits for the running reading, writing or check to end and shows its end; returns at once
+    // when none runs. For the end of the program, scripts and tests.
+    void Attends_Travail();
+    // The work running now (reading, writing), for the status bar and the tests.
+    Travail& travail() { return travail_; }
+    // Asks the running work to stop (the status bar's "Annuler").
+    void Annule_Travail();
 
     // Lays the controls out for an inner size of `largeur` × `hauteur` pixels. A step that would
     // give a negative size is skipped and the next steps still run; a minimised window is left as
@@ -45,6 +62,7 @@ public:
     void Ajoute_Log(std::string_view texte) override;
     void Message_Log(std::string_view texte) override;
     void Boite_Message(std::string_view texte) override;
+    void Ajoute_Erreur(std::string_view texte) override;
 
     TreeViewTOOL* arbre() const { return TreeViewTOOL_; }
     MessageLOG* journal() const { return MessageLOG_; }
@@ -53,8 +71,14 @@ public:
     frmAbout* a_propos() const { return frmAbout_; }
     // The 3D preview while it is open, else nullptr.
     Fenetre_Apercu* apercu() const { return apercu_; }
-    const Bibliotheque_Feature& bibliotheque() const { return bibliotheque_; }
+    const Bibliotheque_Feature& bibliotheque() const { return *bibliotheque_; }
     const Table_Familles& familles() const { return table_; }
+    // The FEATURE file whose library the window holds; empty before any successful reading.
+    const QString& fichier_charge() const { return fichier_charge_; }
+    // The recent files' submenu, most recent first.
+    QMenu* menu_recents() const { return mnuRecents_; }
+    QProgressBar* barre_progression() const { return barre_progression_; }
+    QPushButton* bouton_annuler() const { return bouton_annuler_; }
 
 public slots:
     void mnuImport_Click();
@@ -67,19 +91,31 @@ public slots:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void changeEvent(QEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
     void dragEnterEvent(QDragEnterEvent* evenement) override;
     void dropEvent(QDropEvent* evenement) override;
 
 private:
+    struct Relecture_En_Cours;
+
     void Cree_Menus();
+    void Cree_Barre_Etat();
     bool Refuse_Pendant_Commande();
     void Relecture(const QString& chemin);
+    void Fin_Relecture(Relecture_En_Cours& lecture);
+    void Montre_Travail();
+    void Met_A_Jour_Recents();
+    void Ajoute_Recent(const QString& chemin);
+    // Where the file dialogs start: the loaded file's folder, else the last folder used.
+    QString Dossier_Depart() const;
+    void Retient_Dossier(const QString& chemin);
 
     Dialogues& dialogues_;
-    Bibliotheque_Feature bibliotheque_;
+    std::shared_ptr<const Bibliotheque_Feature> bibliotheque_;
     Table_Familles table_;
-    // Set while a reading or a writing runs; see Refuse_Pendant_Commande.
-    const char* commande_en_cours_ = nullptr;
+    QString fichier_charge_;
+    Messagerie_File file_messages_{*this};
+    Travail travail_{&file_messages_};
 
     QWidget* Support_BTN_ = nullptr;
     MessageLOG* MessageLOG_ = nullptr;
@@ -87,6 +123,13 @@ private:
     QPointer<frmAbout> frmAbout_;
     QPointer<Fenetre_Apercu> apercu_;
     QAction* mnuGroupes_ = nullptr;  // "Groupes par feature", checkable
+    QAction* mnuImport_ = nullptr;
+    QAction* mnuIges_ = nullptr;
+    QMenu* mnuRecents_ = nullptr;
+    QLabel* etape_ = nullptr;
+    QProgressBar* barre_progression_ = nullptr;
+    QPushButton* bouton_annuler_ = nullptr;
+    QTimer* minuterie_progression_ = nullptr;
 };
 
 // The FEATURE file among dropped data: the first local file ending in ".feat" (any case), or the
@@ -101,5 +144,24 @@ Reglages_Regionaux Reglages_Systeme();
 QSettings Reglages_Utilisateur();
 // Key of the "Groupes par feature" choice.
 inline constexpr char Cle_Groupes[] = "iges/groupes";
+// Key of the folder last used in a file dialog.
+inline constexpr char Cle_Dernier_Dossier[] = "fichiers/dernier_dossier";
+// Key of the recent FEATURE files, most recent first.
+inline constexpr char Cle_Recents[] = "fichiers/recents";
+// How many recent files the menu keeps.
+inline constexpr int Nb_Recents = 5;
+
+// The caption of the main window holding the FEATURE file `chemin` ("Tool - plaque.feat"; "Tool"
+// for the empty text).
+QString Titre_Fenetre(const QString& chemin);
+
+// The path the save dialog proposes for the library read from `fichier_feature`: the same folder
+// and name with `extension` (".igs") in place of its own; `dossier` and "sortie" + `extension`
+// when no file is loaded.
+QString Nom_Propose(const QString& fichier_feature, const QString& dossier,
+                    const QString& extension);
+
+// `chemin` with `extension` (".igs") added when its name has none ("bride" gives "bride.igs").
+QString Avec_Extension(const QString& chemin, const QString& extension);
 
 }  // namespace brenvale::shell

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     if (!brenvale::shell::Affichage_Disponible()) {
         const std::vector<std::string_view> options(argv + 1, argv + argc);
         const bool sans_fenetre = std::any_of(options.begin(), options.end(), [](auto o) {
-            return o == "-h" || o == "--help" || o == "--help-all" || o == "-v" || o == "--version";
+            return o == "-h" || o == "--help" || o == "-v" || o == "--version";
         });
         if (!sans_fenetre) {
             std::fputs(brenvale::shell::Message_Sans_Affichage().toLocal8Bit().constData(), stderr);
@@ -36,10 +36,16 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("org.brenvale.Brenvale"));
     QApplication::setWindowIcon(brenvale::shell::Icone_Application());
 
+    // The help and the version with French descriptions: Qt's own (addHelpOption,
+    // addVersionOption) describe them in English whatever the translations.
     QCommandLineParser arguments;
     arguments.setApplicationDescription(QStringLiteral("Convertit des fichiers FEATURE en IGES."));
-    arguments.addHelpOption();
-    arguments.addVersionOption();
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Affiche la version du programme."));
+    arguments.addOption(aide);
+    arguments.addOption(version);
     arguments.addPositionalArgument(QStringLiteral("fichier"),
                                     QStringLiteral("Fichier FEATURE à ouvrir au démarrage."),
                                     QStringLiteral("[fichier.feat]"));
@@ -50,7 +56,19 @@ int main(int argc, char** argv)
                                QStringLiteral("image.png"));
     capture.setFlags(QCommandLineOption::HiddenFromHelp);
     arguments.addOption(capture);
-    arguments.process(application);
+    if (!arguments.parse(QApplication::arguments())) {
+        std::fprintf(stderr, "brenvale : %s\n%s", qPrintable(arguments.errorText()),
+                     qPrintable(arguments.helpText()));
+        return 1;
+    }
+    if (arguments.isSet(aide)) {
+        std::fputs(qPrintable(arguments.helpText()), stdout);
+        return 0;
+    }
+    if (arguments.isSet(version)) {
+        std::printf("brenvale %s\n", BRENVALE_VERSION);
+        return 0;
+    }
 
     brenvale::shell::Dialogues_Qt dialogues;
     brenvale::shell::Feat_Frm fenetre(dialogues);
@@ -64,6 +82,7 @@ int main(int argc, char** argv)
             fenetre.Ouvre_Feature(QFileInfo(fichiers.first()).absoluteFilePath());
         }
         if (!image.isEmpty()) {
+            fenetre.Attends_Travail();
             QApplication::processEvents();
             if (!fenetre.grab().save(image, "PNG")) {
                 std::fprintf(stderr, "brenvale: impossible d'enregistrer %s\n", qPrintable(image));

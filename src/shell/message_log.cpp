@@ -1,105 +1,134 @@
 #include "message_log.h"
 
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 namespace brenvale::shell {
 
-MessageLOG::MessageLOG(QWidget* parent) : QWidget(parent)
+namespace {
+
+// The block state that marks the first line of a command: a separator is drawn above it.
+constexpr int Debut_De_Commande = 1;
+
+}  // namespace
+
+QColor Couleur_Ligne_Probleme() { return QColor(190, 0, 0); }
+
+bool Est_Ligne_Probleme(const QString& texte)
 {
-    setObjectName(QStringLiteral("MessageLOG"));
-    // The panel paints every pixel from its image, so Qt need not clear the background first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Ajuste_Image();
+    if (texte.contains(QStringLiteral("rendu perpendiculaire"))) {
+        return false;  // a correction the reader made: logged, not a problem
+    }
+    static const QString debuts[] = {
+        QStringLiteral("ERREUR"),
+        QStringLiteral("ATTENTION ERREUR"),
+        QStringLiteral("Type de feature non traité"),
+        QStringLiteral("Feature "),
+        QStringLiteral("Fichier : "),
+        QStringLiteral("Contrôle : "),
+        QStringLiteral("Commande refusée"),
+    };
+    for (const QString& debut : debuts) {
+        if (texte.startsWith(debut)) {
+            return true;
+        }
+    }
+    return false;
 }
 
-int MessageLOG::hauteur_ligne() const { return fontMetrics().height(); }
+MessageLOG::MessageLOG(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("MessageLOG"));
+    setReadOnly(true);
+    // Read-only, but the user selects with the mouse and the keyboard (Ctrl+A) and copies.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Whole lines: a long path scrolls sideways rather than being cut or wrapped.
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setUndoRedoEnabled(false);
+    setFrameShape(QFrame::StyledPanel);
+}
 
 void MessageLOG::Efface_Log()
 {
-    Ajuste_Image();
-    image_.fill(palette().color(QPalette::Base));
+    clear();
     lignes_.clear();
-    position_y_ = 0;
-    update();
+    problemes_.clear();
+    debut_commande_ = 0;
 }
 
 void MessageLOG::Affiche_Message(const QString& texte)
 {
-    Efface_Log();
-    Imprime(texte);
+    debut_commande_ = static_cast<int>(lignes_.size());
+    Imprime(texte, Est_Ligne_Probleme(texte), !lignes_.isEmpty());
 }
 
-void MessageLOG::Message_Log(const QString& texte)
-{
-    Efface_Log();
-    // The one place where a long command lets the window breathe: it repaints (showing the wiped
-    // panel) and the user's clicks take effect before the command goes on.
-    QCoreApplication::processEvents();
-    Imprime(texte);
-}
+void MessageLOG::Message_Log(const QString& texte) { Ajoute_Log(texte); }
 
 void MessageLOG::Ajoute_Log(const QString& texte)
 {
-    // Measured before printing, on the position the previous line left: a line that starts above
-    // the bottom edge is printed even when its lower part is cut.
-    if (position_y_ >= height()) {
-        Efface_Log();
-    }
-    Imprime(texte);
+    Imprime(texte, Est_Ligne_Probleme(texte), false);
 }
 
-void MessageLOG::Imprime(const QString& texte)
+void MessageLOG::Ajoute_Probleme(const QString& texte) { Imprime(texte, true, false); }
+
+QStringList MessageLOG::lignes_derniere_commande() const { return lignes_.mid(debut_commande_); }
+
+QStringList MessageLOG::lignes_problemes() const
 {
-    Ajuste_Image();
-    const int hauteur = hauteur_ligne();
-    {
-        QPainter peintre(&image_);
-        peintre.setFont(font());
-        peintre.setPen(palette().color(QPalette::Text));
-        // One line, never wrapped: the image's edges cut what does not fit.
-        peintre.drawText(QPoint(0, position_y_ + fontMetrics().ascent()), texte);
+    QStringList rouges;
+    for (qsizetype i = 0; i < lignes_.size(); ++i) {
+        if (problemes_[i]) {
+            rouges << lignes_[i];
+        }
+    }
+    return rouges;
+}
+
+void MessageLOG::Imprime(const QString& texte, bool probleme, bool separe)
+{
+    QTextCursor curseur(document());
+    curseur.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    if (probleme) {
+        format.setForeground(Couleur_Ligne_Probleme());
+    }
+    if (!lignes_.isEmpty()) {
+        curseur.insertBlock(QTextBlockFormat(), format);
+    } else {
+        curseur.setBlockCharFormat(format);
+    }
+    curseur.insertText(texte, format);
+    if (separe) {
+        curseur.block().setUserState(Debut_De_Commande);
     }
     lignes_.append(texte);
-    position_y_ += hauteur;
-    update();
-}
-
-// Keeps the drawing as large as the panel. A resize keeps what was drawn (text cut earlier at the
-// right edge stays cut, as on paper); the new area gets the background colour.
-void MessageLOG::Ajuste_Image()
-{
-    const qreal echelle = devicePixelRatioF();
-    const QSize taille = size().expandedTo(QSize(1, 1)) * echelle;
-    if (!image_.isNull() && image_.size() == taille) {
-        return;
-    }
-    QImage nouvelle(taille, QImage::Format_ARGB32_Premultiplied);
-    nouvelle.setDevicePixelRatio(echelle);
-    nouvelle.fill(palette().color(QPalette::Base));
-    if (!image_.isNull()) {
-        QPainter peintre(&nouvelle);
-        peintre.drawImage(QPoint(0, 0), image_);
-    }
-    image_ = std::move(nouvelle);
+    problemes_.append(probleme);
+    // The newest line in view, at the left edge where lines start.
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    horizontalScrollBar()->setValue(0);
 }
 
 void MessageLOG::paintEvent(QPaintEvent* evenement)
 {
-    // A hidden panel gets its resize event only when shown; the paint may come first (grab()).
-    Ajuste_Image();
-    QPainter peintre(this);
-    peintre.drawImage(evenement->rect(), image_,
-                      QRectF(QPointF(evenement->rect().topLeft()) * image_.devicePixelRatio(),
-                             QSizeF(evenement->rect().size()) * image_.devicePixelRatio()));
-}
-
-void MessageLOG::resizeEvent(QResizeEvent* evenement)
-{
-    Ajuste_Image();
-    QWidget::resizeEvent(evenement);
+    QPlainTextEdit::paintEvent(evenement);
+    // A thin line above the first line of each command after the first.
+    QPainter peintre(viewport());
+    peintre.setPen(palette().color(QPalette::Mid));
+    const QPointF decalage = contentOffset();
+    for (QTextBlock bloc = firstVisibleBlock(); bloc.isValid(); bloc = bloc.next()) {
+        const QRectF place = blockBoundingGeometry(bloc).translated(decalage);
+        if (place.top() > evenement->rect().bottom()) {
+            break;
+        }
+        if (bloc.userState() == Debut_De_Commande) {
+            const int y = static_cast<int>(place.top());
+            peintre.drawLine(0, y, viewport()->width(), y);
+        }
+    }
 }
 
 }  // namespace brenvale::shell

@@ -1,47 +1,58 @@
-// The log panel: short progress and error lines printed from the top, no history, no scrolling.
+// The log panel: every line of the session, until the user clears it. A read-only text view that
+// scrolls both ways (lines are never wrapped nor cut), selects and copies, and always shows the
+// newest line. Each command's lines start under a thin separator; problem lines are red.
 #pragma once
 
-#include <QImage>
+#include <QList>
+#include <QPlainTextEdit>
 #include <QStringList>
-#include <QWidget>
 
 namespace brenvale::shell {
 
-class MessageLOG : public QWidget {
+class MessageLOG : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     explicit MessageLOG(QWidget* parent = nullptr);
 
-    // Wipes the panel and puts the print position back at the top.
+    // Empties the log (RAZ Log).
     void Efface_Log();
-    // Wipes the panel and prints `texte` as its first line.
+    // Starts a new command's lines: a separator under the earlier ones (none on an empty log),
+    // then `texte`.
     void Affiche_Message(const QString& texte);
-    // Wipes the panel, lets pending window events run, then prints `texte` as its first line.
+    // Prints `texte` under the previous lines. The reader's call; nothing is wiped.
     void Message_Log(const QString& texte);
-    // Prints `texte` under the previous lines; a panel already full is wiped first.
+    // Prints `texte` under the previous lines, in red when it tells of a problem (see
+    // Est_Ligne_Probleme).
     void Ajoute_Log(const QString& texte);
+    // Prints `texte` under the previous lines, in red.
+    void Ajoute_Probleme(const QString& texte);
 
-    // The lines on the panel now, top first.
+    // Every line since the log was last emptied, oldest first (separators are not lines).
     const QStringList& lignes() const { return lignes_; }
-    // Where the next line will start, in pixels from the top.
-    int position_verticale() const { return position_y_; }
-    // How far one printed line moves the print position.
-    int hauteur_ligne() const;
-    // The persistent drawing the panel shows.
-    const QImage& image() const { return image_; }
+    // The lines of the last command: those after the last separator.
+    QStringList lignes_derniere_commande() const;
+    // The lines printed in red.
+    QStringList lignes_problemes() const;
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
-    void Imprime(const QString& texte);
-    void Ajuste_Image();
+    void Imprime(const QString& texte, bool probleme, bool separe);
 
-    QImage image_;
-    int position_y_ = 0;
     QStringList lignes_;
+    QList<bool> problemes_;   // one per line of lignes_
+    int debut_commande_ = 0;  // first line of the last command in lignes_
 };
+
+// True for a line that tells of a problem the user must see: a failure ("ERREUR ...",
+// "ATTENTION ERREUR ..."), something the reading could not take as it stands (a feature ignored,
+// an unreadable value, an unhandled type, the file's own structure) and the check's count. A
+// correction ("3D_DIR rendu perpendiculaire à 3D_NOR") is not one.
+bool Est_Ligne_Probleme(const QString& texte);
+
+// The red of the log's problem lines.
+QColor Couleur_Ligne_Probleme();
 
 }  // namespace brenvale::shell

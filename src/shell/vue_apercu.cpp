@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -23,6 +24,9 @@ constexpr double Tour = 2 * std::numbers::pi;
 constexpr double Demi_Marqueur = 3.0;
 // Above this many lines a frame is drawn without antialiasing.
 constexpr std::size_t Traits_Lisses_Max = 200'000;
+// Above this many segments and arcs in the scene, a frame takes tens of milliseconds: it is drawn
+// on a worker thread.
+constexpr std::size_t Pieces_Dessin_En_Fond = 50'000;
 // How long the quick drawing lasts after the last wheel step.
 constexpr int Delai_Fin_Mouvement_Ms = 150;
 
@@ -56,13 +60,19 @@ QString Texte_Bibliotheque_Vide()
     return QStringLiteral("Bibliothèque vide : ouvrez un fichier FEATURE");
 }
 
+Dessin_Apercu::Dessin_Apercu()
+    : scene_(std::make_shared<const Scene_Bibliotheque>()),
+      surcouches_(std::make_shared<const std::vector<Surcouche_Apercu>>())
+{
+}
+
 Vue_Apercu::Vue_Apercu(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("vueApercu"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 150);
-    camera_.Taille(width(), height());
+    dessin_.camera_.Taille(width(), height());
     fin_mouvement_.setSingleShot(true);
     fin_mouvement_.setInterval(Delai_Fin_Mouvement_Ms);
     connect(&fin_mouvement_, &QTimer::timeout, this, [this] {
@@ -73,40 +83,76 @@ Vue_Apercu::Vue_Apercu(QWidget* parent) : QWidget(parent)
 
 void Vue_Apercu::Montre(Scene_Bibliotheque scene)
 {
-    scene_ = std::move(scene);
+    nb_pieces_ = 0;
+    for (const auto& g : scene.groupes) {
+        nb_pieces_ += g.segments.size() + g.arcs.size();
+    }
+    dessin_.scene_ = std::make_shared<const Scene_Bibliotheque>(std::move(scene));
+    ++generation_;
     Tout_Voir();
     // A window not yet shown has no final size: it is framed again at its first drawing.
     cadre_a_faire_ = !isVisible();
 }
 
-QString Vue_Apercu::Message() const
+void Vue_Apercu::Montre(Scene_Bibliotheque scene, const Camera_Apercu& camera)
 {
-    return scene_.Vide() ? Texte_Bibliotheque_Vide() : QString();
+    if (camera.Largeur() != width() || camera.Hauteur() != height()) {
+        Montre(std::move(scene));  // resized meanwhile: framed again here
+        return;
+    }
+    nb_pieces_ = 0;
+    for (const auto& g : scene.groupes) {
+        nb_pieces_ += g.segments.size() + g.arcs.size();
+    }
+    dessin_.scene_ = std::make_shared<const Scene_Bibliotheque>(std::move(scene));
+    ++generation_;
+    dessin_.camera_ = camera;
+    cadre_a_faire_ = !isVisible();
+    update();
+}
+
+QString Texte_Construction() { return QStringLiteral("Construction de l'aperçu…"); }
+
+QString Vue_Apercu::Message() const { return dessin_.Message(); }
+
+QString Dessin_Apercu::Message() const
+{
+    if (en_construction_) {
+        return Texte_Construction();
+    }
+    return scene_->Vide() ? Texte_Bibliotheque_Vide() : QString();
+}
+
+void Vue_Apercu::En_Construction(bool oui)
+{
+    dessin_.en_construction_ = oui;
+    ++generation_;
+    update();
 }
 
 void Vue_Apercu::Tout_Voir()
 {
-    camera_.Taille(width(), height());
-    camera_.Cadre(scene_.groupes);
+    dessin_.camera_.Taille(width(), height());
+    dessin_.camera_.Cadre(dessin_.scene_->groupes);
     cadre_a_faire_ = cadre_a_faire_ && !isVisible();
     update();
 }
 
 void Vue_Apercu::Vue_Dessus()
 {
-    camera_.Vue_Dessus();
+    dessin_.camera_.Vue_Dessus();
     Tout_Voir();
 }
 
 void Vue_Apercu::Vue_Face()
 {
-    camera_.Vue_Face();
+    dessin_.camera_.Vue_Face();
     Tout_Voir();
 }
 
 void Vue_Apercu::Vue_Isometrique()
 {
-    camera_.Vue_Isometrique();
+    dessin_.camera_.Vue_Isometrique();
     Tout_Voir();
 }
 
@@ -115,30 +161,92 @@ void Vue_Apercu::resizeEvent(QResizeEvent* evenement)
     QWidget::resizeEvent(evenement);
     // The model point at the centre stays at the centre; a scene waiting for its first framing
     // is framed at the real size.
-    camera_.Taille(width(), height());
+    dessin_.camera_.Taille(width(), height());
     if (cadre_a_faire_) {
-        camera_.Cadre(scene_.groupes);
+        dessin_.camera_.Cadre(dessin_.scene_->groupes);
     }
 }
+
+Vue_Apercu::~Vue_Apercu()
+{
+    if (fil_rendu_ != nullptr) {
+        fil_rendu_->wait();
+        delete fil_rendu_;
+    }
+}
+
+bool Vue_Apercu::Dessin_En_Fond() const { return nb_pieces_ > Pieces_Dessin_En_Fond; }
 
 void Vue_Apercu::paintEvent(QPaintEvent*)
 {
-    camera_.Taille(width(), height());
+    dessin_.camera_.Taille(width(), height());
     if (cadre_a_faire_) {
-        camera_.Cadre(scene_.groupes);
+        dessin_.camera_.Cadre(dessin_.scene_->groupes);
         cadre_a_faire_ = false;
     }
     QPainter peintre(this);
-    Dessine(peintre, en_mouvement_);
+    if (!Dessin_En_Fond()) {
+        dessin_.Dessine(peintre, en_mouvement_);
+        return;
+    }
+    // The last frame drawn, stretched if the view changed size meanwhile; the next is asked
+    // for when this one no longer shows what the view should.
+    if (rendu_.isNull()) {
+        peintre.fillRect(rect(), Couleur_Fond());
+    } else {
+        peintre.drawImage(QRectF(rect()), rendu_);
+    }
+    const bool a_jour = rendu_application_ == dessin_.camera_.Application() &&
+                        rendu_taille_ == size() && rendu_rapide_ == en_mouvement_ &&
+                        rendu_generation_ == generation_;
+    if (!a_jour && !rendu_en_cours_) {
+        Lance_Rendu(en_mouvement_);
+    }
 }
 
-void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
+void Vue_Apercu::Lance_Rendu(bool rapide)
+{
+    rendu_en_cours_ = true;
+    // Its own buffers; the scene and the overlays are shared, as they are never changed in place.
+    auto copie = std::make_shared<Dessin_Apercu>();
+    copie->scene_ = dessin_.scene_;
+    copie->camera_ = dessin_.camera_;
+    copie->surcouches_ = dessin_.surcouches_;
+    copie->en_construction_ = dessin_.en_construction_;
+    const qreal ratio = devicePixelRatioF();
+    auto image = std::make_shared<QImage>(size() * ratio, QImage::Format_RGB32);
+    image->setDevicePixelRatio(ratio);
+    const QSize taille = size();
+    const std::uint64_t generation = generation_;
+    fil_rendu_ = QThread::create([copie, image, rapide] {
+        QPainter peintre(image.get());
+        copie->Dessine(peintre, rapide);
+    });
+    connect(
+        fil_rendu_, &QThread::finished, this,
+        [this, copie, image, rapide, taille, generation] {
+            fil_rendu_->wait();
+            delete fil_rendu_;
+            fil_rendu_ = nullptr;
+            rendu_en_cours_ = false;
+            rendu_ = std::move(*image);
+            rendu_application_ = copie->camera_.Application();
+            rendu_taille_ = taille;
+            rendu_rapide_ = rapide;
+            rendu_generation_ = generation;
+            update();  // shows it, and asks for the next one if the view moved meanwhile
+        },
+        Qt::QueuedConnection);
+    fil_rendu_->start();
+}
+
+void Dessin_Apercu::Dessine(QPainter& peintre, bool rapide)
 {
     peintre.fillRect(QRect(0, 0, camera_.Largeur(), camera_.Hauteur()), Couleur_Fond());
     nb_traits_ = 0;
-    if (!scene_.Vide()) {
+    if (!scene_->Vide() && !en_construction_) {
         Dessine_Groupes(peintre, rapide);
-        for (const auto& surcouche : surcouches_) {
+        for (const auto& surcouche : *surcouches_) {
             Dessine_Surcouche(peintre, camera_, surcouche, rapide);
         }
         Dessine_Triedre(peintre);
@@ -146,7 +254,7 @@ void Vue_Apercu::Dessine(QPainter& peintre, bool rapide)
     Dessine_Textes(peintre);
 }
 
-void Vue_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
+void Dessin_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
 {
     Projette(rapide);
     // Antialiasing costs about twice the time per line; where the lines are that many, they are
@@ -159,7 +267,7 @@ void Vue_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
     }
 }
 
-void Vue_Apercu::Projette(bool rapide)
+void Dessin_Apercu::Projette(bool rapide)
 {
     const Projection p(camera_.Application());
     const double largeur = camera_.Largeur();
@@ -172,7 +280,7 @@ void Vue_Apercu::Projette(bool rapide)
 
     traits_.clear();
     fins_groupes_.clear();
-    for (const auto& g : scene_.groupes) {
+    for (const auto& g : scene_->groupes) {
         for (const auto& s : g.segments) {
             const double x0 = p.X(s.a), y0 = p.Y(s.a), x1 = p.X(s.b), y1 = p.Y(s.b);
             if (!hors_champ(x0, y0, x1, y1, 1)) {
@@ -214,12 +322,12 @@ void Vue_Apercu::Projette(bool rapide)
 // for a point and a square for a note. They never reach further than a millimetre of the model,
 // so that a whole dense library is not buried under them.
 template <typename Rectangle>
-void Vue_Apercu::Marqueurs(Rectangle&& rectangle) const
+void Dessin_Apercu::Marqueurs(Rectangle&& rectangle) const
 {
     const Projection p(camera_.Application());
     const double m = std::min(Demi_Marqueur, std::floor(camera_.Echelle()));
     const double n = std::min(1.0, m);
-    for (const auto& g : scene_.groupes) {
+    for (const auto& g : scene_->groupes) {
         const QRgb couleur = Couleur_Iges(g.couleur).rgb();
         for (const auto& point : g.points) {
             const double x = std::round(p.X(point)), y = std::round(p.Y(point));
@@ -233,14 +341,14 @@ void Vue_Apercu::Marqueurs(Rectangle&& rectangle) const
     }
 }
 
-void Vue_Apercu::Trace_Lisse(QPainter& peintre)
+void Dessin_Apercu::Trace_Lisse(QPainter& peintre)
 {
     peintre.setRenderHint(QPainter::Antialiasing, true);
     std::size_t debut = 0;
-    for (std::size_t i = 0; i < scene_.groupes.size(); ++i) {
+    for (std::size_t i = 0; i < scene_->groupes.size(); ++i) {
         const std::size_t fin = fins_groupes_[i];
         if (fin > debut) {
-            QPen crayon(Couleur_Iges(scene_.groupes[i].couleur));
+            QPen crayon(Couleur_Iges(scene_->groupes[i].couleur));
             crayon.setCosmetic(true);
             crayon.setWidthF(1.0);
             peintre.setPen(crayon);
@@ -254,7 +362,7 @@ void Vue_Apercu::Trace_Lisse(QPainter& peintre)
     });
 }
 
-void Vue_Apercu::Trace_Image(QPainter& peintre)
+void Dessin_Apercu::Trace_Image(QPainter& peintre)
 {
     const qreal ratio = peintre.device() ? peintre.device()->devicePixelRatio() : 1.0;
     const QSize taille(static_cast<int>(std::ceil(camera_.Largeur() * ratio)),
@@ -265,10 +373,10 @@ void Vue_Apercu::Trace_Image(QPainter& peintre)
     image_.setDevicePixelRatio(ratio);
     image_.fill(Couleur_Fond());
     std::size_t debut = 0;
-    for (std::size_t i = 0; i < scene_.groupes.size(); ++i) {
+    for (std::size_t i = 0; i < scene_->groupes.size(); ++i) {
         const std::size_t fin = fins_groupes_[i];
         Trace_Traits(image_, std::span(traits_.data() + debut, fin - debut), ratio,
-                     Couleur_Iges(scene_.groupes[i].couleur).rgb());
+                     Couleur_Iges(scene_->groupes[i].couleur).rgb());
         debut = fin;
     }
     Marqueurs([&](double x, double y, double l, double h, QRgb couleur) {
@@ -277,7 +385,7 @@ void Vue_Apercu::Trace_Image(QPainter& peintre)
     peintre.drawImage(QPointF(0, 0), image_);
 }
 
-void Vue_Apercu::Dessine_Triedre(QPainter& peintre)
+void Dessin_Apercu::Dessine_Triedre(QPainter& peintre)
 {
     // The model's axes, bottom left, so that the user knows which way is up.
     const auto& axes = camera_.Axes();
@@ -291,38 +399,41 @@ void Vue_Apercu::Dessine_Triedre(QPainter& peintre)
         const QPointF bout = origine + QPointF(axes[j] * longueur, -axes[3 + j] * longueur);
         peintre.setPen(QPen(couleurs[j], 2));
         peintre.drawLine(origine, bout);
-        peintre.setPen(Qt::white);
+        // Not white: white is the selection's.
+        peintre.setPen(QColor(235, 235, 235));
         peintre.drawText(bout + (bout - origine) * 0.25 + QPointF(-3, 4),
                          QString::fromLatin1(noms[j]));
     }
     peintre.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void Vue_Apercu::Dessine_Textes(QPainter& peintre)
+void Dessin_Apercu::Dessine_Textes(QPainter& peintre)
 {
     const QRect zone(8, 8, camera_.Largeur() - 16, camera_.Hauteur() - 16);
     peintre.setPen(QColor(235, 235, 235));
-    if (scene_.Vide()) {
+    if (scene_->Vide() || en_construction_) {
         peintre.drawText(zone, Qt::AlignCenter | Qt::TextWordWrap, Message());
         return;
     }
     QString texte = QStringLiteral("%1 feature(s), %2 entité(s) IGES")
-                        .arg(scene_.nb_features)
-                        .arg(scene_.nb_entites);
+                        .arg(scene_->nb_features)
+                        .arg(scene_->nb_entites);
     peintre.drawText(zone, Qt::AlignTop | Qt::AlignLeft, texte);
-    if (scene_.nb_echecs > 0) {
+    if (scene_->nb_echecs > 0) {
         peintre.setPen(QColor(255, 150, 120));
         peintre.drawText(
             zone, Qt::AlignBottom | Qt::AlignRight | Qt::TextWordWrap,
             QStringLiteral("%1 feature(s) non dessinée(s), la sortie IGES échouera : %2")
-                .arg(scene_.nb_echecs)
-                .arg(Texte_Affichable(scene_.premier_echec)));
+                .arg(scene_->nb_echecs)
+                .arg(Texte_Affichable(scene_->premier_echec)));
     }
 }
 
 void Vue_Apercu::Surcouches(std::vector<Surcouche_Apercu> surcouches)
 {
-    surcouches_ = std::move(surcouches);
+    dessin_.surcouches_ =
+        std::make_shared<const std::vector<Surcouche_Apercu>>(std::move(surcouches));
+    ++generation_;
     update();
 }
 
@@ -351,9 +462,9 @@ void Vue_Apercu::mouseMoveEvent(QMouseEvent* evenement)
     const QPointF d = evenement->position() - derniere_position_;
     derniere_position_ = evenement->position();
     if (bouton_ == Qt::LeftButton) {
-        camera_.Orbite(d.x(), d.y());
+        dessin_.camera_.Orbite(d.x(), d.y());
     } else {
-        camera_.Deplace(d.x(), d.y());
+        dessin_.camera_.Deplace(d.x(), d.y());
     }
     Mouvement();
 }
@@ -377,7 +488,8 @@ void Vue_Apercu::wheelEvent(QWheelEvent* evenement)
     // One notch (120) zooms by 20 %.
     const double crans = evenement->angleDelta().y() / 120.0;
     if (crans != 0) {
-        camera_.Zoom(std::pow(1.2, crans), evenement->position().x(), evenement->position().y());
+        dessin_.camera_.Zoom(std::pow(1.2, crans), evenement->position().x(),
+                             evenement->position().y());
         Mouvement();
     }
     evenement->accept();

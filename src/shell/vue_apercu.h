@@ -6,6 +6,9 @@
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "apercu_camera.h"
@@ -13,60 +16,37 @@
 #include "conversion/apercu_scene.h"
 #include "palette_apercu.h"
 
+#include <QLineF>
+
 class QPainter;
-class QLineF;
+class QThread;
 
 namespace brenvale::shell {
 
 // The text shown in place of the drawing when the library holds no feature.
 QString Texte_Bibliotheque_Vide();
+// The text shown while the preview of a library is being built.
+QString Texte_Construction();
 
-// The drawing area: an orthographic view of a scene that the mouse turns (left button), slides
-// (middle or right button) and zooms towards the cursor (wheel).
-class Vue_Apercu : public QWidget {
-    Q_OBJECT
-
+// One drawing of the view, apart from the widget: the scene, the camera and the overlays it
+// shows, and the buffers it draws through. The view draws through its own; a large scene is drawn
+// through a copy on a worker thread (the scene and overlays are shared, never changed in place).
+class Dessin_Apercu {
 public:
-    explicit Vue_Apercu(QWidget* parent = nullptr);
+    Dessin_Apercu();
 
-    // Shows `scene` in place of the one shown, framed whole in the current direction of view.
-    void Montre(Scene_Bibliotheque scene);
-    const Scene_Bibliotheque& scene() const { return scene_; }
-
-    // The empty-library text while the scene holds nothing, else the empty text.
-    QString Message() const;
-
-    // Frames the whole scene; the three standard views, each framed whole.
-    void Tout_Voir();
-    void Vue_Dessus();
-    void Vue_Face();
-    void Vue_Isometrique();
-
-    Camera_Apercu& camera() { return camera_; }
-    const Camera_Apercu& camera() const { return camera_; }
-
-    // Draws the scene as the widget shows it into a device of the camera's size. `rapide` is the
-    // drawing used while the view moves: fewer arc segments and no antialiasing.
+    // Draws into a device of the camera's size; `rapide` is the drawing used while the view
+    // moves: fewer arc segments and no antialiasing.
     void Dessine(QPainter& peintre, bool rapide);
-
-    // Lines sent to the painter by the last drawing (markers aside), to weigh its cost.
+    // While the scene is being built, the text that says so; else the empty-library text while
+    // the scene holds nothing, else the empty text.
+    QString Message() const;
     qsizetype Nb_Traits() const { return nb_traits_; }
 
-    // Pieces drawn over the scene, in order (the check's faulty features, the selection).
-    void Surcouches(std::vector<Surcouche_Apercu> surcouches);
-    const std::vector<Surcouche_Apercu>& surcouches() const { return surcouches_; }
-
-signals:
-    // A left click that did not turn the view: press and release within a few pixels.
-    void Clic(QPointF position);
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override;
-    void resizeEvent(QResizeEvent* evenement) override;
-    void mousePressEvent(QMouseEvent* evenement) override;
-    void mouseMoveEvent(QMouseEvent* evenement) override;
-    void mouseReleaseEvent(QMouseEvent* evenement) override;
-    void wheelEvent(QWheelEvent* evenement) override;
+    std::shared_ptr<const Scene_Bibliotheque> scene_;
+    Camera_Apercu camera_;
+    std::shared_ptr<const std::vector<Surcouche_Apercu>> surcouches_;
+    bool en_construction_ = false;
 
 private:
     void Dessine_Groupes(QPainter& peintre, bool rapide);
@@ -83,21 +63,98 @@ private:
     void Marqueurs(Rectangle&& rectangle) const;
     void Dessine_Triedre(QPainter& peintre);
     void Dessine_Textes(QPainter& peintre);
-    void Mouvement();
 
-    Scene_Bibliotheque scene_;
-    Camera_Apercu camera_;
+    std::vector<QLineF> traits_;
+    std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
+    QImage image_;                           // where frames without antialiasing are traced
+    qsizetype nb_traits_ = 0;
+};
+
+// The drawing area: an orthographic view of a scene that the mouse turns (left button), slides
+// (middle or right button) and zooms towards the cursor (wheel). A scene of many pieces is drawn
+// on a worker thread, so that the window never waits for it: the view shows the last frame
+// drawn until the new one is ready.
+class Vue_Apercu : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Vue_Apercu(QWidget* parent = nullptr);
+    ~Vue_Apercu() override;
+
+    // Shows `scene` in place of the one shown, framed whole in the current direction of view.
+    void Montre(Scene_Bibliotheque scene);
+    // The same with `camera` already framing the scene whole (for the view's present size), as a
+    // worker thread can frame a large scene before it is shown.
+    void Montre(Scene_Bibliotheque scene, const Camera_Apercu& camera);
+    const Scene_Bibliotheque& scene() const { return *dessin_.scene_; }
+
+    // While the scene is being built, the text that says so; else the empty-library text while
+    // the scene holds nothing, else the empty text.
+    QString Message() const;
+    // Tells the view that a new scene is being built (true) or has come (false).
+    void En_Construction(bool oui);
+
+    // Frames the whole scene; the three standard views, each framed whole.
+    void Tout_Voir();
+    void Vue_Dessus();
+    void Vue_Face();
+    void Vue_Isometrique();
+
+    Camera_Apercu& camera() { return dessin_.camera_; }
+    const Camera_Apercu& camera() const { return dessin_.camera_; }
+
+    // Draws the scene as the widget shows it into a device of the camera's size, on the calling
+    // thread. `rapide` is the drawing used while the view moves: fewer arc segments and no
+    // antialiasing.
+    void Dessine(QPainter& peintre, bool rapide) { dessin_.Dessine(peintre, rapide); }
+
+    // Lines sent to the painter by the last drawing on the view's thread (markers aside), to
+    // weigh its cost.
+    qsizetype Nb_Traits() const { return dessin_.Nb_Traits(); }
+    // True while a frame is being drawn on the worker thread.
+    bool Dessin_En_Cours() const { return rendu_en_cours_; }
+
+    // Pieces drawn over the scene, in order (the check's faulty features, the selection).
+    void Surcouches(std::vector<Surcouche_Apercu> surcouches);
+    const std::vector<Surcouche_Apercu>& surcouches() const { return *dessin_.surcouches_; }
+
+signals:
+    // A left click that did not turn the view: press and release within a few pixels.
+    void Clic(QPointF position);
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+    void mouseMoveEvent(QMouseEvent* evenement) override;
+    void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void wheelEvent(QWheelEvent* evenement) override;
+
+private:
+    void Mouvement();
+    // True when the scene has so many pieces that a frame is drawn on the worker thread.
+    bool Dessin_En_Fond() const;
+    // Starts drawing the current frame on the worker thread.
+    void Lance_Rendu(bool rapide);
+
+    Dessin_Apercu dessin_;
     bool cadre_a_faire_ = true;
+    // The last frame drawn on the worker thread, and what it shows.
+    QImage rendu_;
+    std::array<double, 8> rendu_application_{};
+    QSize rendu_taille_;
+    bool rendu_rapide_ = false;
+    std::uint64_t rendu_generation_ = 0;
+    // Raised whenever the scene, the overlays or the building state change.
+    std::uint64_t generation_ = 1;
+    std::size_t nb_pieces_ = 0;  // segments and arcs of the scene
+    bool rendu_en_cours_ = false;
+    QThread* fil_rendu_ = nullptr;
     Qt::MouseButton bouton_ = Qt::NoButton;
     QPointF derniere_position_;
     // The quick drawing lasts while the view moves and a moment after the last wheel step.
     QTimer fin_mouvement_;
     bool en_mouvement_ = false;
-    std::vector<QLineF> traits_;
-    std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
-    QImage image_;                           // where frames without antialiasing are traced
-    qsizetype nb_traits_ = 0;
-    std::vector<Surcouche_Apercu> surcouches_;
     QPointF position_appui_;
 };
 

@@ -48,8 +48,7 @@ TEST(ControleConvertisseur, NamesEveryFaultyFeatureLineByLine)
         "FEAT5 « T fond nul » : DIAM_2 égal à DIAMETRE : fond annulaire de largeur nulle\n"
         "FEAT6 « T rayon nul » : DIAMETRE / 2 inférieur à 0,00005 mm : rayon écrit 0, cercle "
         "dégénéré\n"
-        "FEAT7 « T repere » : la sortie IGES échouera : repère dégénéré : matrice de déterminant "
-        "nul, non inversible\n"
+        "FEAT7 « T repere » : 3D_DIR parallèle à 3D_NOR : repère impossible\n"
         "FEAT8 « R carre » : LONGUEUR égale à LARGEUR : segments du contour de longueur nulle\n"
         "FEAT9 « R court » : LONGUEUR inférieure à LARGEUR : contour qui se recoupe\n"
         "FEAT10 « P 2R=L » : 2 × RAYON égal à LONGUEUR : segments du contour de longueur nulle\n"
@@ -112,6 +111,48 @@ TEST(ControleConvertisseur, TheExamplesCheckClean)
         EXPECT_EQ(0, r.statut) << r.sortie;
         EXPECT_EQ("", r.sortie);
         EXPECT_NE(std::string::npos, r.erreurs.find("Contrôle : 0 feature(s) à vérifier"));
+    }
+}
+
+// A frame typed with rounded vectors is made perpendicular by the reading: a correction, listed so
+// that the user knows, but the plate is sound (status 0); beside a real problem, status 4.
+TEST(ControleConvertisseur, CorrectionsAloneLeaveTheStatusAtZero)
+{
+    const std::string incline =
+        "TYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n3D_ORI=0;0;0\r\n"
+        "3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n";
+    const std::string sain =
+        "TYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
+        "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    const std::string corrige_seul =
+        "FEAT1 « T incline » : corrigé : 3D_DIR rendu "
+        "perpendiculaire à 3D_NOR\n";
+    struct Cas {
+        const char* nom;
+        std::string feat2;  // beside the corrected FEAT1
+        int statut;
+        std::string sortie;
+        const char* resume;
+    };
+    const Cas cas[] = {
+        {"correction seule", sain, 0, corrige_seul,
+         "Contrôle : 0 feature(s) à vérifier sur 2, 1 feature(s) corrigée(s)\n"},
+        {"correction et profondeur nulle",
+         "TYPE_FEATURE=TYPE1\r\nNOM=T0\r\nDIAMETRE=10\r\nHAUTEUR=0\r\n"
+         "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n",
+         4, corrige_seul + "FEAT2 « T0 » : HAUTEUR nulle : paroi de hauteur nulle\n",
+         "Contrôle : 1 feature(s) à vérifier sur 2, 1 feature(s) corrigée(s)\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::Dossier_Temporaire dossier;
+        const auto fichier = dossier / "plaque.feat";
+        test::Ecrit_Fichier(fichier, "[FICHIER]\r\nNbFeatures=2\r\n[FEAT1]\r\nNOM=T incline\r\n" +
+                                         incline + "[FEAT2]\r\n" + c.feat2);
+        const Resultat r = Controle(fichier);
+        EXPECT_EQ(c.statut, r.statut);
+        EXPECT_EQ(c.sortie, r.sortie);
+        EXPECT_NE(std::string::npos, r.erreurs.find(c.resume)) << r.erreurs;
     }
 }
 

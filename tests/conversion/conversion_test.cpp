@@ -79,6 +79,116 @@ TEST_F(Conversion, EcritureEchoueeRapporteEtSignaleUneFois)
     }
 }
 
+// Cancels its Progression at the first log line that holds `declencheur`.
+class Messagerie_Qui_Annule final : public Messagerie {
+public:
+    Messagerie_Qui_Annule(Progression& progression, std::string declencheur)
+        : progression_(progression), declencheur_(std::move(declencheur))
+    {
+    }
+    std::vector<std::string> log, erreurs;
+    void Ajoute_Log(std::string_view texte) override
+    {
+        log.emplace_back(texte);
+        if (!declencheur_.empty() && texte.find(declencheur_) != std::string_view::npos) {
+            progression_.Annule();
+        }
+    }
+    void Message_Log(std::string_view texte) override { Ajoute_Log(texte); }
+    void Boite_Message(std::string_view texte) override { Ajoute_Log(texte); }
+    void Ajoute_Erreur(std::string_view texte) override { erreurs.emplace_back(texte); }
+
+private:
+    Progression& progression_;
+    std::string declencheur_;
+};
+
+// A reading cancelled before it starts, or between two sections, leaves the library and the
+// counts of the earlier reading; uncancelled, its progress reaches every section.
+TEST_F(Conversion, LectureAnnuleeNeChangeRien)
+{
+    ASSERT_TRUE(
+        Lit_Bibliotheque(test::Exemple("poche-simple.feat").string(), bibliotheque, table, messages)
+            .Reussie());
+    const auto fichier = dossier / "plaque.feat";
+    std::string texte = "[FICHIER]\r\nNbFeatures=40\r\n";
+    for (int i = 1; i <= 40; ++i) {
+        // The first hole's frame is made perpendicular, which the log says.
+        texte += "[FEAT" + std::to_string(i) +
+                 "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n3D_ORI=0;0;0\r\n" +
+                 (i == 1 ? "3D_NOR=0;0.01;-1\r\n" : "3D_NOR=0;0;-1\r\n") + "3D_DIR=0;-1;0\r\n";
+    }
+    test::Ecrit_Fichier(fichier, texte);
+    struct Cas {
+        const char* nom;
+        bool avant;
+        const char* declencheur;
+    };
+    for (const Cas& c :
+         {Cas{"annulee avant", true, ""}, Cas{"annulee pendant", false, "rendu perpendiculaire"}}) {
+        SCOPED_TRACE(c.nom);
+        Progression progression;
+        if (c.avant) progression.Annule();
+        Messagerie_Qui_Annule qui_annule(progression, c.declencheur);
+        const Compte_Rendu_Conversion cr =
+            Lit_Bibliotheque(fichier.string(), bibliotheque, table, qui_annule, &progression);
+        EXPECT_EQ(cr.Statut, Statut_Conversion_Etape::Annulee);
+        EXPECT_EQ(bibliotheque.Nb_Lus, 1);
+        EXPECT_EQ(table.Total, 1);
+        EXPECT_NE(bibliotheque.Chemin, fichier.string());
+        EXPECT_LT(progression.Fait(), 40);
+    }
+    Progression progression;
+    ASSERT_TRUE(
+        Lit_Bibliotheque(fichier.string(), bibliotheque, table, messages, &progression).Reussie());
+    EXPECT_EQ(bibliotheque.Nb_Lus, 40);
+    EXPECT_EQ(progression.Total(), 40);
+    EXPECT_EQ(progression.Fait(), 40);
+}
+
+// A writing cancelled before it starts or between two features, on the one-pass way and on the
+// way with groups, keeps the earlier file byte for byte, leaves no temporary file and logs no
+// failure.
+TEST_F(Conversion, EcritureAnnuleeGardeLAncienFichier)
+{
+    ASSERT_TRUE(
+        Lit_Bibliotheque(test::Exemple("plaque-mixte.feat").string(), bibliotheque, table, messages)
+            .Reussie());
+    const auto sortie = dossier / "plaque.igs";
+    test::Ecrit_Fichier(sortie, "ancien contenu\r\n");
+    struct Cas {
+        const char* nom;
+        bool groupes;
+        bool avant;
+        const char* declencheur;
+    };
+    for (const Cas& c : {Cas{"un passage, annulee avant", false, true, ""},
+                         Cas{"groupes, annulee avant", true, true, ""},
+                         Cas{"groupes, annulee apres les trous", true, false, "Circulaire(s)"}}) {
+        SCOPED_TRACE(c.nom);
+        Progression progression;
+        if (c.avant) progression.Annule();
+        Messagerie_Qui_Annule qui_annule(progression, c.declencheur);
+        Options_Ecriture options;
+        options.Groupes = c.groupes;
+        const Compte_Rendu_Conversion cr =
+            Ecrit_Bibliotheque(sortie.string(), bibliotheque, qui_annule, reglages,
+                               Format_Sortie::IGES, options, &progression);
+        EXPECT_EQ(cr.Statut, Statut_Conversion_Etape::Annulee);
+        EXPECT_TRUE(qui_annule.erreurs.empty());
+        EXPECT_EQ(test::Lit_Fichier(sortie), "ancien contenu\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    Progression progression;
+    ASSERT_TRUE(Ecrit_Bibliotheque(sortie.string(), bibliotheque, messages, reglages,
+                                   Format_Sortie::IGES, {}, &progression)
+                    .Reussie());
+    EXPECT_EQ(progression.Fait(), progression.Total());
+    EXPECT_GT(progression.Total(), 1);
+}
+
 TEST(Format_Sortie, ChaqueFormatEstChoisiParSonNom)
 {
     for (const Ecrivain_Sortie& ecrivain : Formats_Sortie()) {

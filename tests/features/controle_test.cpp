@@ -333,7 +333,7 @@ const Cas_Controle Cas[] = {
      "TYPE2",
      "LONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=12\r\n3D_ORI=0;0;0\r\n3D_NOR=0;0.01;-1\r\n"
      "3D_DIR=0;-1;0\r\n",
-     {S::Relecture},
+     {S::Correction},
      122,
      0,
      (2 * (40 + 20) - 8 * 3 + 2 * Pi * 3) * 12,
@@ -389,9 +389,15 @@ TEST_P(Controle, NamesTheProblemsThatOpenCascadeMeets)
     const auto compte_rendu = Ecriture_IGES(fichier.string(), bibliotheque, messages, {});
     if (c.relu == Relu::Sans_Fichier) {
         EXPECT_FALSE(compte_rendu.Reussi);
-        // The check gives the output's own cause.
+        // The check gives the output's own cause, or for a frame that cannot be built, that
+        // cause in the file's own words.
         const std::string& texte = controles[0].Problemes.back().Texte;
         const std::string debut = "la sortie IGES échouera : ";
+        if (texte.find("repère impossible") != std::string::npos) {
+            EXPECT_EQ("3D_DIR parallèle à 3D_NOR : repère impossible", texte);
+            EXPECT_THAT(compte_rendu.Cause, HasSubstr("matrice de déterminant nul"));
+            return;
+        }
         ASSERT_THAT(texte, ::testing::StartsWith(debut));
         EXPECT_THAT(compte_rendu.Cause, HasSubstr(texte.substr(debut.size())));
         return;
@@ -458,6 +464,10 @@ TEST(ControleRelecture, AFrameMadePerpendicularIsNamedWithItsFeature)
     ASSERT_EQ(1u, controles.size());
     ASSERT_EQ(1u, controles[0].Problemes.size());
     EXPECT_EQ("3D_DIR rendu perpendiculaire à 3D_NOR", controles[0].Problemes[0].Texte);
+    // A correction, listed but not a fault: the feature is not one to check.
+    EXPECT_EQ(Sorte_Probleme::Correction, controles[0].Problemes[0].Sorte);
+    EXPECT_EQ(0, Nb_Features_A_Verifier(controles));
+    EXPECT_EQ(1, Nb_Features_Corrigees(controles));
 }
 
 // A pocket whose width is twice its radius, or less: the reader makes a slot of the first and

@@ -34,11 +34,12 @@ private slots:
         const QString texte = boite.Warranty->text();
         QVERIFY2(texte.size() > 800 && texte.size() < 1200,
                  qPrintable(QString::number(texte.size())));
-        // The licence's own terms: no warranty, no liability.
+        // The licence's own terms, in French as the rest of the window: no warranty, no
+        // liability.
         for (const char* terme :
-             {"Apache License, Version 2.0", "\"AS IS\" BASIS",
-              "WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND", "shall any contributor be liable"}) {
-            QVERIFY2(texte.contains(QLatin1String(terme)), terme);
+             {"licence Apache, version 2.0", "« EN L'ÉTAT »",
+              "SANS GARANTIE NI CONDITION D'AUCUNE SORTE", "ne pourra être tenu responsable"}) {
+            QVERIFY2(texte.contains(QString::fromUtf8(terme)), terme);
         }
         QVERIFY(QFontInfo(boite.Warranty->font()).fixedPitch());
         QVERIFY(boite.Warranty->wordWrap());

@@ -116,6 +116,7 @@ int Mesure(int nombre, const QString& image, bool fautives)
     fenetre.resize(1400, 800);
     chrono.restart();
     fenetre.Montre_Bibliotheque(bibliotheque);
+    fenetre.Attends();
     const double ouverture = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
     fenetre.show();
     QApplication::processEvents();
@@ -160,6 +161,7 @@ int Capture(const QString& image, const std::string& chemin, int ligne)
     Fenetre_Apercu fenetre;
     fenetre.resize(1400, 700);
     fenetre.Montre_Bibliotheque(bibliotheque);
+    fenetre.Attends();
     fenetre.show();
     QApplication::processEvents();
     fenetre.vue()->Vue_Isometrique();

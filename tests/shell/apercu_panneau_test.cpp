@@ -11,6 +11,7 @@
 #include "base/messagerie.h"
 #include "doubles.h"
 #include "import/relecture.h"
+#include "palette_apercu.h"
 
 using namespace brenvale;
 using namespace brenvale::shell;
@@ -73,6 +74,7 @@ private slots:
     {
         Fenetre_Apercu fenetre;
         fenetre.Montre_Bibliotheque(Lit(Plaque_Fautive()));
+        fenetre.Attends();
         const Modele_Features& m = *fenetre.panneau()->modele();
         QCOMPARE(m.rowCount(), 3);
         const auto texte = [&m](int ligne, int colonne) {
@@ -90,14 +92,90 @@ private slots:
         QCOMPARE(texte(2, 4), QStringLiteral("4 × 20 × 5, R2"));
         QVERIFY(texte(2, 5).startsWith(QStringLiteral("2 × RAYON égal à LONGUEUR")));
         // Faulty rows in red, the sound one in the table's own colour.
-        QCOMPARE(m.data(m.index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(200, 0, 0));
+        QCOMPARE(m.data(m.index(0, 1), Qt::ForegroundRole).value<QColor>(),
+                 Couleur_Ligne_A_Verifier());
         QVERIFY(!m.data(m.index(1, 1), Qt::ForegroundRole).isValid());
-        QCOMPARE(m.data(m.index(2, 5), Qt::ForegroundRole).value<QColor>(), QColor(200, 0, 0));
+        QCOMPARE(m.data(m.index(2, 5), Qt::ForegroundRole).value<QColor>(),
+                 Couleur_Ligne_A_Verifier());
         QCOMPARE(fenetre.panneau()->Nb_A_Verifier(), 2);
         QVERIFY(fenetre.panneau()->legende()->text().contains(QStringLiteral("à vérifier")));
     }
 
-    // Faulty features are drawn in red over the view; a sound plate has no red overlay.
+    // The overlays take colours that no entity of the output takes, and the legend shows the
+    // entities' colours as they are drawn.
+    void couleurs_et_legende()
+    {
+        const QColor entites[] = {Couleur_Iges(1), Couleur_Iges(2), Couleur_Iges(3),
+                                  Couleur_Iges(4), Couleur_Iges(5), Couleur_Iges(7)};
+        for (const QColor& c : entites) {
+            QVERIFY(c != Couleur_A_Verifier());
+            QVERIFY(c != Couleur_Selection());
+        }
+        Fenetre_Apercu fenetre;
+        const QString legende = fenetre.panneau()->legende()->text();
+        const auto carre = [](const QColor& c) {
+            return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
+        };
+        // What the drawing shows: pockets, walls and notes red (a wall's entity type is written
+        // red whatever its label asks), mouths blue, bottoms green.
+        QVERIFY2(legende.contains(carre(Couleur_Iges(2)) + QStringLiteral(" poche, paroi, note")),
+                 qPrintable(legende));
+        QVERIFY(legende.contains(carre(Couleur_Iges(4)) + QStringLiteral(" embouchure, lamage")));
+        QVERIFY(legende.contains(carre(Couleur_Iges(3)) + QStringLiteral(" fond")));
+        // The scene of a hole draws its wall in the colour the legend gives walls.
+        const Bibliotheque_Feature trou = Lit(test::Feature_Trois());
+        bool paroi_rouge = false;
+        for (const auto& g : Construit_Scene(trou).groupes) {
+            paroi_rouge = paroi_rouge || (g.calque == Calque_Apercu::Surfaces && g.couleur == 2);
+        }
+        QVERIFY(paroi_rouge);
+        QVERIFY(legende.contains(carre(Couleur_A_Verifier()) + QStringLiteral(" à vérifier")));
+        QVERIFY(legende.contains(QStringLiteral("corrigé")));
+    }
+
+    // A frame the reading made perpendicular is a correction: listed in its own colour, neither
+    // counted nor drawn among the features to check. A frame that cannot be built is told in the
+    // file's words, and its feature is marked at its origin once selected.
+    void corrections_et_repere_impossible()
+    {
+        QByteArray plaque = test::Feature_Trois();
+        plaque.replace("3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0",
+                       "3D_ORI=0;0;0\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0");
+        plaque.replace("3D_ORI=0;40;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0",
+                       "3D_ORI=0;40;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1");
+        Fenetre_Apercu fenetre;
+        fenetre.resize(1200, 600);
+        fenetre.Montre_Bibliotheque(Lit(plaque));
+        fenetre.Attends();
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        Panneau_Features& panneau = *fenetre.panneau();
+        const Modele_Features& m = *panneau.modele();
+        QCOMPARE(m.data(m.index(0, Modele_Features::Problemes)).toString(),
+                 QStringLiteral("corrigé : 3D_DIR rendu perpendiculaire à 3D_NOR"));
+        QCOMPARE(m.data(m.index(0, 1), Qt::ForegroundRole).value<QColor>(),
+                 Couleur_Ligne_Corrigee());
+        QCOMPARE(m.data(m.index(2, Modele_Features::Problemes)).toString(),
+                 QStringLiteral("3D_DIR parallèle à 3D_NOR : repère impossible"));
+        QCOMPARE(panneau.Nb_A_Verifier(), 1);
+        QCOMPARE(panneau.Nb_Corrigees(), 1);
+        // The view's line about what it could not draw says why in the same words.
+        QCOMPARE(QString::fromStdString(fenetre.vue()->scene().premier_echec),
+                 QStringLiteral("FEAT3 « Poche » : 3D_DIR parallèle à 3D_NOR : repère impossible"));
+        QCOMPARE(panneau.findChild<QLabel*>(QStringLiteral("resumeFeatures"))->text(),
+                 QStringLiteral("3 feature(s), dont 1 à vérifier, 1 corrigée(s)"));
+        // The corrected hole is not drawn as one to check; the pocket has nothing to draw.
+        fenetre.vue()->Vue_Dessus();
+        QVERIFY(Pixels_De(fenetre.vue()->grab().toImage(), Couleur_A_Verifier()) < 5);
+
+        panneau.Selectionne(2, false);
+        QVERIFY(panneau.Marqueur_Affiche());
+        QVERIFY(Pixels_De(fenetre.vue()->grab().toImage(), Couleur_Selection()) > 10);
+        panneau.Selectionne(0, false);
+        QVERIFY(!panneau.Marqueur_Affiche());
+    }
+
+    // Faulty features are drawn over the view; a sound plate has no such overlay.
     void rouge_dans_la_vue_data()
     {
         QTest::addColumn<QByteArray>("plaque");
@@ -112,6 +190,7 @@ private slots:
         QFETCH(bool, rouge);
         Fenetre_Apercu fenetre;
         fenetre.Montre_Bibliotheque(Lit(plaque));
+        fenetre.Attends();
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         fenetre.vue()->Vue_Dessus();
@@ -127,6 +206,7 @@ private slots:
         const Bibliotheque_Feature bibliotheque = Lit(Plaque_Fautive());
         Fenetre_Apercu fenetre;
         fenetre.Montre_Bibliotheque(bibliotheque);
+        fenetre.Attends();
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         Vue_Apercu& vue = *fenetre.vue();
@@ -159,6 +239,7 @@ private slots:
         QFETCH(double, y);
         Fenetre_Apercu fenetre;
         fenetre.Montre_Bibliotheque(Lit(Plaque_Fautive()));
+        fenetre.Attends();
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         Vue_Apercu& vue = *fenetre.vue();

@@ -321,6 +321,7 @@ private slots:
         QFETCH(QSize, taille);
         Fenetre_Apercu fenetre;
         fenetre.Montre_Bibliotheque(Plaque_Exemple());
+        fenetre.Attends();
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         Vue_Apercu& v = *fenetre.vue();
@@ -375,6 +376,34 @@ private slots:
         QVERIFY(std::abs(arc.width() - 61) <= 2);
     }
 
+    // A scene of many pieces is drawn on a worker thread: the view shows the background until
+    // the frame is ready, then the frame; a move of the camera asks for a new one.
+    void grande_scene_dessinee_a_part()
+    {
+        Scene_Bibliotheque scene;
+        Groupe_Apercu groupe;
+        groupe.couleur = 2;
+        for (int i = 0; i < 60'000; ++i) {
+            const float x = static_cast<float>(i % 300), y = static_cast<float>(i / 300);
+            groupe.segments.push_back({{x, y, 0}, {x + 0.5f, y, 0}});
+        }
+        scene.groupes.push_back(std::move(groupe));
+        scene.nb_features = 1;
+        Vue_Apercu vue;
+        vue.resize(400, 400);
+        vue.Montre(std::move(scene));
+        vue.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vue));
+        QTRY_VERIFY(!vue.Dessin_En_Cours());
+        QVERIFY(!Boite_Dessin(Image(vue), 2).isEmpty());
+        const QRect avant = Boite_Dessin(Image(vue), 2);
+        vue.camera().Zoom(0.5, 200, 200);
+        vue.update();
+        QTRY_VERIFY(vue.Dessin_En_Cours() || Boite_Dessin(Image(vue), 2) != avant);
+        QTRY_VERIFY(!vue.Dessin_En_Cours());
+        QTRY_VERIFY(Boite_Dessin(Image(vue), 2).width() < avant.width());
+    }
+
     void bibliotheque_vide()
     {
         Vue_Apercu vue;
@@ -402,12 +431,15 @@ private slots:
         fenetre.findChild<QAction*>("mnuApercu")->trigger();
         QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
         QVERIFY(apercu);
+        apercu->Attends();
         QVERIFY(apercu->isVisible());
         QVERIFY(!apercu->isModal());
         QCOMPARE(apercu->vue()->Message(), Texte_Bibliotheque_Vide());
 
         dialogues.reponses_ouvrir << chemin;
         fenetre.findChild<QAction*>("mnuImport")->trigger();
+        fenetre.Attends_Travail();
+        apercu->Attends();
         QCOMPARE(fenetre.apercu(), apercu.data());
         QCOMPARE(apercu->vue()->scene().nb_features, 3);
         QVERIFY(apercu->vue()->Message().isEmpty());
@@ -421,6 +453,9 @@ private slots:
         QVERIFY(!fenetre.apercu());
         fenetre.findChild<QAction*>("mnuApercu")->trigger();
         QVERIFY(fenetre.apercu());
+        // Built off the window's thread: the view says so until it is there.
+        QCOMPARE(fenetre.apercu()->vue()->Message(), brenvale::shell::Texte_Construction());
+        fenetre.apercu()->Attends();
         QCOMPARE(fenetre.apercu()->vue()->scene().nb_features, 3);
     }
 };

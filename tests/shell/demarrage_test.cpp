@@ -80,6 +80,21 @@ private slots:
         QCOMPARE(version.exitCode(), 0);
         QVERIFY(QString::fromLocal8Bit(version.readAllStandardOutput())
                     .contains(QStringLiteral(BRENVALE_VERSION)));
+
+        // The help speaks French, its standard options included.
+        QProcess aide;
+        aide.setProcessEnvironment(environnement);
+        aide.start(QStringLiteral(BRENVALE_PROGRAMME), {QStringLiteral("--help")});
+        QVERIFY(aide.waitForFinished(30000));
+        QCOMPARE(aide.exitCode(), 0);
+        const QString texte = QString::fromUtf8(aide.readAllStandardOutput());
+        for (const char* attendu : {"-h, --help", "Affiche cette aide.", "-v, --version",
+                                    "Affiche la version du programme.", "fichier.feat"}) {
+            QVERIFY2(texte.contains(QString::fromUtf8(attendu)), qPrintable(texte));
+        }
+        for (const char* anglais : {"Displays", "Usage:", "Options:", "Arguments:"}) {
+            QVERIFY2(!texte.contains(QString::fromUtf8(anglais)), qPrintable(texte));
+        }
     }
 
     // The open dialog in Qt's own widgets (the offscreen platform has no native one) speaks French
@@ -150,6 +165,7 @@ private slots:
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.Ouvre_Feature(chemin);
+        fenetre.Attends_Travail();
         journal[0] = journal[0].arg(chemin);
         QCOMPARE(fenetre.journal()->lignes(), journal);
     }

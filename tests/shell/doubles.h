@@ -18,19 +18,23 @@ public:
     QStringList reponses_enregistrer;
     QStringList filtres_ouvrir;
     QStringList filtres_enregistrer;
+    QStringList dossiers_ouvrir;  // the folder each open dialog started in
+    QStringList propositions;     // the path each save dialog proposed
     QStringList messages;
     QList<QWidget*> parents_messages;
     // Runs while a message box would be up, as the user's next moves.
     std::function<void()> pendant_message;
 
-    QString ouvrir_fichier(QWidget*, const QString& filtre) override
+    QString ouvrir_fichier(QWidget*, const QString& filtre, const QString& dossier) override
     {
         filtres_ouvrir << filtre;
+        dossiers_ouvrir << dossier;
         return reponses_ouvrir.isEmpty() ? QString() : reponses_ouvrir.takeFirst();
     }
-    QString enregistrer_fichier(QWidget*, const QString& filtre) override
+    QString enregistrer_fichier(QWidget*, const QString& filtre, const QString& propose) override
     {
         filtres_enregistrer << filtre;
+        propositions << propose;
         return reponses_enregistrer.isEmpty() ? QString() : reponses_enregistrer.takeFirst();
     }
     void message(QWidget* parent, const QString& texte) override

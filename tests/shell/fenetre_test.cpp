@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -47,6 +49,20 @@ QAction* Commande(const Feat_Frm& fenetre, const char* nom)
     auto* action = fenetre.findChild<QAction*>(QString::fromLatin1(nom));
     if (!action) qFatal("commande %s absente", nom);
     return action;
+}
+
+// Chooses a command as the user does, then waits for the work it starts (a reading, a writing)
+// to end and show its end.
+void Choisit(Feat_Frm& fenetre, const char* nom)
+{
+    Commande(fenetre, nom)->trigger();
+    fenetre.Attends_Travail();
+}
+
+void Ouvre(Feat_Frm& fenetre, const QString& chemin)
+{
+    fenetre.Ouvre_Feature(chemin);
+    fenetre.Attends_Travail();
 }
 
 // Counts the Escape key presses a widget receives.
@@ -97,10 +113,10 @@ private slots:
             }
             menus << menu->text() + ": " + elements.join(QStringLiteral(" | "));
         }
-        QCOMPARE(menus,
-                 (QStringList{"&Fichier: &Ouvrir Fichier Import | Sortie &IGES | - | &Quitter",
-                              "O&ptions: &RAZ Log | Aperçu 3D | Groupes par feature",
-                              "A propos: Version"}));
+        QCOMPARE(menus, (QStringList{"&Fichier: &Ouvrir Fichier Import | Fichiers &récents | "
+                                     "Sortie &IGES | - | &Quitter",
+                                     "O&ptions: &RAZ Log | Aperçu 3D | Groupes par feature",
+                                     "A propos: Version"}));
 
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
@@ -109,6 +125,11 @@ private slots:
         QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
         QCOMPARE(fenetre.support()->geometry(), QRect(8, 556, 303, 113));
         QCOMPARE(fenetre.journal()->geometry(), QRect(0, 0, 298, 113));
+        // The tree and the log stay usable however small the user makes the window.
+        QCOMPARE(fenetre.centralWidget()->minimumSize(), QSize(300, 320));
+        // The status bar shows progress only while a work runs.
+        QVERIFY(!fenetre.barre_progression()->isVisible());
+        QVERIFY(!fenetre.bouton_annuler()->isVisible());
     }
 
     void ouvrir_data()
@@ -120,10 +141,11 @@ private slots:
         QTest::newRow("trois features")
             << "plaque.feat" << Feature_Trois() << Arbre_Trois
             << QStringList{"Relecture : %1", "Fin de Relecture : 3 Feature(s) trouvé(s)"};
-        // The reader's Message_Log wipes the panel; its text mixes UTF-8 and a Windows-1252 byte.
+        // The reader's Message_Log no longer wipes the log; its text mixes UTF-8 and a
+        // Windows-1252 byte.
         QTest::newRow("famille non traitee")
             << "plaque.feat" << Feature_Type_Inconnu() << Arbre_Trois
-            << QStringList{"Type de feature non traitéTYPEé",
+            << QStringList{"Relecture : %1", "Type de feature non traitéTYPEé",
                            "Fin de Relecture : 3 Feature(s) trouvé(s)"};
         QTest::newRow("chemin accentue")
             << "pièce étagée.feat" << Feature_Trois() << Arbre_Trois
@@ -136,8 +158,7 @@ private slots:
             << "plaque.feat" << incline << Arbre_Trois
             << QStringList{"Relecture : %1",
                            "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
-                           "Fin de Relecture : 3 Feature(s) trouvé(s)",
-                           "Contrôle : 1 feature(s) à vérifier, voir Aperçu 3D"};
+                           "Fin de Relecture : 3 Feature(s) trouvé(s)"};
         QByteArray hors_limites = Feature_Trois();
         hors_limites.replace("HAUTEUR=20", "HAUTEUR=1e12");
         QTest::newRow("valeur hors limites")
@@ -164,9 +185,10 @@ private slots:
         Dialogues_Simules dialogues;
         dialogues.reponses_ouvrir << chemin;
         Feat_Frm fenetre(dialogues);
-        Commande(fenetre, "mnuImport")->trigger();
+        Choisit(fenetre, "mnuImport");
         QCOMPARE(dialogues.filtres_ouvrir, QStringList{"Fichier FEATURE (*.feat)"});
         QCOMPARE(Textes_Arbre(fenetre), arbre);
+        QCOMPARE(fenetre.windowTitle(), "Tool - " + nom);
         QStringList attendu;
         for (const QString& ligne : journal)
             attendu << QString(ligne).replace(QStringLiteral("%1"), chemin);
@@ -189,7 +211,7 @@ private slots:
         // box is closed, and stays in the log.
         QStringList journal_pendant_la_boite;
         dialogues.pendant_message = [&] { journal_pendant_la_boite = fenetre.journal()->lignes(); };
-        fenetre.Ouvre_Feature(chemin);
+        Ouvre(fenetre, chemin);
         QCOMPARE(dialogues.messages, QStringList{"Erreur relecture point 1;2 = <1> Tab"});
         QCOMPARE(dialogues.parents_messages.value(0), &fenetre);
         QCOMPARE(journal_pendant_la_boite, QStringList{"Relecture : " + chemin});
@@ -204,45 +226,122 @@ private slots:
     void annuler_les_dialogues()
     {
         Dialogues_Simules dialogues;
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(chemin, Feature_Trois());
         Feat_Frm fenetre(dialogues);
-        Commande(fenetre, "mnuImport")->trigger();
+        Choisit(fenetre, "mnuImport");
         QCOMPARE(dialogues.filtres_ouvrir.size(), 1);
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Zero);
         QVERIFY(fenetre.journal()->lignes().isEmpty());
 
-        fenetre.journal()->Ajoute_Log(QStringLiteral("avant"));
-        Commande(fenetre, "mnuIges")->trigger();
+        Ouvre(fenetre, chemin);
+        const QStringList lu = fenetre.journal()->lignes();
+        Choisit(fenetre, "mnuIges");
         QCOMPARE(dialogues.filtres_enregistrer, QStringList{"Fichier IGES (*.igs)"});
-        QCOMPARE(fenetre.journal()->lignes(), QStringList{"avant"});
-        QCOMPARE(Textes_Arbre(fenetre), Arbre_Zero);
+        QCOMPARE(fenetre.journal()->lignes(), lu);
+        QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
         QVERIFY(dialogues.messages.isEmpty());
     }
 
-    void fichier_absent_data()
+    // A failed open says which file and why, in the log and in a box, and leaves the window
+    // with what it held, named as before; a save then writes that plate under its own name.
+    void ouverture_echouee_puis_sortie_data()
     {
         QTest::addColumn<bool>("lu_avant");
         QTest::addColumn<QStringList>("arbre");
         QTest::newRow("avant toute relecture") << false << Arbre_Zero;
-        QTest::newRow("apres une relecture")
-            << true << Arbre_Trois;  // the library keeps its content
+        QTest::newRow("apres une relecture") << true << Arbre_Trois;
     }
 
-    void fichier_absent()
+    void ouverture_echouee_puis_sortie()
     {
         QFETCH(bool, lu_avant);
         QFETCH(QStringList, arbre);
         QTemporaryDir dossier;
         const QString present = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(present, Feature_Trois());
+        const QString absent = dossier.filePath(QStringLiteral("absent.feat"));
         Dialogues_Simules dialogues;
         if (lu_avant) dialogues.reponses_ouvrir << present;
-        dialogues.reponses_ouvrir << dossier.filePath(QStringLiteral("absent.feat"));
+        dialogues.reponses_ouvrir << absent;
+        dialogues.reponses_enregistrer << dossier.filePath(QStringLiteral("sortie"));
         Feat_Frm fenetre(dialogues);
-        if (lu_avant) Commande(fenetre, "mnuImport")->trigger();
-        Commande(fenetre, "mnuImport")->trigger();
-        QCOMPARE(fenetre.journal()->lignes(), QStringList{"ATTENTION ERREUR"});
+        if (lu_avant) Choisit(fenetre, "mnuImport");
+        Choisit(fenetre, "mnuImport");
+        const QString erreur = "ATTENTION ERREUR : " + absent + " : fichier introuvable";
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
+                 (QStringList{"Relecture : " + absent, erreur}));
+        QCOMPARE(fenetre.journal()->lignes_problemes(), QStringList{erreur});
+        QCOMPARE(dialogues.messages, QStringList{erreur});
         QCOMPARE(Textes_Arbre(fenetre), arbre);
         QCOMPARE(fenetre.bibliotheque().Nb_Lus, lu_avant ? 3 : 0);
+        QCOMPARE(fenetre.windowTitle(), lu_avant ? "Tool - plaque.feat" : "Tool");
+        QCOMPARE(fenetre.fichier_charge(), lu_avant ? present : QString());
+
+        Choisit(fenetre, "mnuIges");
+        if (!lu_avant) {
+            // Nothing read: nothing to write, and the user is told so.
+            QCOMPARE(dialogues.propositions, QStringList());
+            QCOMPARE(dialogues.messages.size(), 2);
+            QVERIFY(dialogues.messages.last().startsWith("Aucun fichier FEATURE lu"));
+            QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("sortie.igs"))));
+            return;
+        }
+        // The save proposes the plate still loaded, and writes it.
+        QCOMPARE(dialogues.propositions, QStringList{dossier.filePath("plaque.igs")});
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande().value(0),
+                 "Ecriture : " + dossier.filePath(QStringLiteral("sortie.igs")));
+        QFile sortie(dossier.filePath(QStringLiteral("sortie.igs")));
+        QVERIFY(sortie.open(QIODevice::ReadOnly));
+        QVERIFY(sortie.readAll().contains(QFile::encodeName(present)));
+    }
+
+    // Each command's lines follow the earlier ones; RAZ Log alone empties the log. Problem lines
+    // are red, corrections are not, and the log keeps lines far wider than itself whole.
+    void journal_de_la_session()
+    {
+        QTemporaryDir dossier;
+        const QString sain = dossier.filePath(QStringLiteral("saine.feat"));
+        Ecrit(sain, Feature_Trois());
+        const QString probleme = dossier.filePath(QStringLiteral("a-controler.feat"));
+        QByteArray contenu = Feature_Type_Inconnu();
+        contenu.replace("3D_ORI=40;0;0", "3D_ORI=1;2");
+        contenu.replace("HAUTEUR=5", "HAUTEUR=0");
+        contenu.replace("3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0",
+                        "3D_ORI=0;0;0\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0");
+        Ecrit(probleme, contenu);
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, sain);
+        Ouvre(fenetre, probleme);
+        const QStringList attendu{
+            "Relecture : " + sain,
+            "Fin de Relecture : 3 Feature(s) trouvé(s)",
+            "Relecture : " + probleme,
+            "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
+            "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
+            "Type de feature non traitéTYPEé",
+            "Fin de Relecture : 3 Feature(s) trouvé(s)",
+            "Contrôle : 2 feature(s) à vérifier, voir Aperçu 3D",
+        };
+        QCOMPARE(fenetre.journal()->lignes(), attendu);
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande(), attendu.mid(2));
+        QCOMPARE(fenetre.journal()->lignes_problemes(),
+                 (QStringList{"Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
+                              "Type de feature non traitéTYPEé",
+                              "Contrôle : 2 feature(s) à vérifier, voir Aperçu 3D"}));
+        // What the view holds is what the user copies.
+        fenetre.journal()->selectAll();
+        QCOMPARE(fenetre.journal()->textCursor().selectedText().split(QChar::ParagraphSeparator),
+                 attendu);
+        QVERIFY(fenetre.journal()->isReadOnly());
+        QCOMPARE(fenetre.journal()->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+        Choisit(fenetre, "mnuRazLog");
+        QVERIFY(fenetre.journal()->lignes().isEmpty());
+        QVERIFY(fenetre.journal()->toPlainText().isEmpty());
     }
 
     void enregistrer_data()
@@ -253,10 +352,8 @@ private slots:
             << true
             << QStringList{"Ecriture IGES 1 Circulaire(s)", "Ecriture IGES 1 Oblong(s)",
                            "Ecriture IGES 1 Rectangle(s)"};
-        QTest::newRow("bibliotheque vide")
-            << false
-            << QStringList{"Ecriture IGES 0 Circulaire(s)", "Ecriture IGES 0 Oblong(s)",
-                           "Ecriture IGES 0 Rectangle(s)"};
+        // Saving before any reading is refused: an empty file would only mislead.
+        QTest::newRow("rien de lu") << false << QStringList{};
     }
 
     void enregistrer()
@@ -270,10 +367,15 @@ private slots:
         Dialogues_Simules dialogues;
         dialogues.reponses_enregistrer << sortie;
         Feat_Frm fenetre(dialogues);
-        if (lu_avant) fenetre.Ouvre_Feature(source);
-        Commande(fenetre, "mnuIges")->trigger();
-
-        QCOMPARE(fenetre.journal()->lignes(), QStringList{"Ecriture : " + sortie} + comptes);
+        if (lu_avant) Ouvre(fenetre, source);
+        Choisit(fenetre, "mnuIges");
+        if (!lu_avant) {
+            QCOMPARE(dialogues.messages.size(), 1);
+            QVERIFY(!QFileInfo::exists(sortie));
+            return;
+        }
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
+                 QStringList{"Ecriture : " + sortie} + comptes);
         QFile fichier(sortie);
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         const QByteArray debut = fichier.read(82);
@@ -299,8 +401,8 @@ private slots:
             QAction* groupes = Commande(fenetre, "mnuGroupes");
             QVERIFY(groupes->isCheckable());
             QVERIFY(!groupes->isChecked());
-            fenetre.Ouvre_Feature(source);
-            Commande(fenetre, "mnuIges")->trigger();
+            Ouvre(fenetre, source);
+            Choisit(fenetre, "mnuIges");
             QVERIFY(!fenetre.journal()->lignes().join('\n').contains(QStringLiteral("Groupe")));
             groupes->trigger();
             QVERIFY(groupes->isChecked());
@@ -312,8 +414,8 @@ private slots:
         {
             Feat_Frm fenetre(dialogues);
             QVERIFY(Commande(fenetre, "mnuGroupes")->isChecked());
-            fenetre.Ouvre_Feature(source);
-            Commande(fenetre, "mnuIges")->trigger();
+            Ouvre(fenetre, source);
+            Choisit(fenetre, "mnuIges");
             QCOMPARE(fenetre.journal()->lignes().last(),
                      QStringLiteral("Ecriture IGES 3 Groupe(s)"));
             Commande(fenetre, "mnuGroupes")->trigger();  // leaves the next tests as they were
@@ -333,16 +435,20 @@ private slots:
     {
         QTemporaryDir dossier;
         const QString sortie = dossier.filePath(QStringLiteral("absent/sortie.igs"));
+        const QString source = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(source, Feature_Trois());
         Dialogues_Simules dialogues;
         dialogues.reponses_enregistrer << sortie;
         Feat_Frm fenetre(dialogues);
-        Commande(fenetre, "mnuIges")->trigger();
-        const QStringList lignes = fenetre.journal()->lignes();
+        Ouvre(fenetre, source);
+        Choisit(fenetre, "mnuIges");
+        const QStringList lignes = fenetre.journal()->lignes_derniere_commande();
         QCOMPARE(lignes.value(0), "Ecriture : " + sortie);
         QVERIFY2(lignes.last().startsWith(QStringLiteral("ERREUR Ecriture IGES : ")),
                  qPrintable(lignes.join('\n')));
         // The report is not dropped: the save stops the user with the same cause.
         QCOMPARE(dialogues.messages, QStringList{lignes.last()});
+        QCOMPARE(fenetre.journal()->lignes_problemes(), QStringList{lignes.last()});
         QVERIFY(!QFileInfo::exists(sortie));
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
     }
@@ -354,10 +460,13 @@ private slots:
         QTemporaryDir dossier;
         const QString sortie = dossier.filePath(QStringLiteral("tube.igs"));
         QCOMPARE(::mkfifo(QFile::encodeName(sortie).constData(), 0644), 0);
+        const QString source = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(source, Feature_Trois());
         Dialogues_Simules dialogues;
         dialogues.reponses_enregistrer << sortie;
         Feat_Frm fenetre(dialogues);
-        Commande(fenetre, "mnuIges")->trigger();
+        Ouvre(fenetre, source);
+        Choisit(fenetre, "mnuIges");
         const QStringList lignes = fenetre.journal()->lignes();
         QCOMPARE(lignes.last(), QStringLiteral("ERREUR Ecriture IGES : « ") + sortie +
                                     QStringLiteral(" » est un tube nommé (FIFO), pas un fichier "
@@ -368,7 +477,7 @@ private slots:
         QCOMPARE(
             QDir(dossier.path())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("tube.igs")});
+            (QStringList{QStringLiteral("plaque.feat"), QStringLiteral("tube.igs")}));
     }
 
     // "ESC ?" is asked once, before the focused control gets the key, and the key still reaches it.
@@ -419,8 +528,9 @@ private slots:
         // From the designed places: tree 241 × 433, panel (8, 504) 233 × 113, log 201 × 97.
         QTest::newRow("taille de conception") << QSize(318, 684) << QRect(0, 0, 316, 551)
                                               << QRect(8, 556, 303, 113) << QRect(0, 0, 298, 113);
-        QTest::newRow("grande") << QSize(1000, 800) << QRect(0, 0, 998, 667)
-                                << QRect(8, 672, 985, 113) << QRect(0, 0, 980, 113);
+        // Taller than designed: the log takes half of the extra height.
+        QTest::newRow("grande") << QSize(1000, 800) << QRect(0, 0, 998, 609)
+                                << QRect(8, 614, 985, 171) << QRect(0, 0, 980, 171);
         QTest::newRow("hauteur 133 : arbre de hauteur nulle")
             << QSize(318, 133) << QRect(0, 0, 316, 0) << QRect(8, 5, 303, 113)
             << QRect(0, 0, 298, 113);
@@ -545,48 +655,138 @@ private slots:
         QDropEvent depot(QPointF(10, 10), Qt::CopyAction, &feature, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&fenetre, &depot);
         QCoreApplication::processEvents();
+        fenetre.Attends_Travail();
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
         QCOMPARE(fenetre.journal()->lignes().value(0), "Relecture : " + chemin);
         QVERIFY(dialogues.filtres_ouvrir.isEmpty());
     }
 
-    // Commands chosen while a reading lets window events run are refused with a log line, and
-    // ask nothing; the reading ends as if they had not been chosen.
+    // While a reading runs, the commands that would conflict are disabled, and a file dropped or
+    // named then is refused with a log line; the reading ends as if they had not been tried.
     void commande_pendant_une_relecture()
     {
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(chemin, Feature_Type_Inconnu());
         Dialogues_Simules dialogues;
-        dialogues.reponses_ouvrir << dossier.filePath(QStringLiteral("autre.feat"));
         dialogues.reponses_enregistrer << dossier.filePath(QStringLiteral("sortie.igs"));
         Feat_Frm fenetre(dialogues);
-        bool passe = false;
-        QMetaObject::invokeMethod(
-            &fenetre,
-            [&] {
-                passe = true;
-                Commande(fenetre, "mnuImport")->trigger();
-                Commande(fenetre, "mnuIges")->trigger();
-                fenetre.Ouvre_Feature(chemin);
-            },
-            Qt::QueuedConnection);
         fenetre.Ouvre_Feature(chemin);
-        QVERIFY(passe);
-        QVERIFY(dialogues.filtres_ouvrir.isEmpty());
-        QVERIFY(dialogues.filtres_enregistrer.isEmpty());
-        QCOMPARE(
-            fenetre.journal()->lignes(),
-            (QStringList{"Commande refusée : relecture en cours",
-                         "Commande refusée : relecture en cours",
-                         "Commande refusée : relecture en cours", "Type de feature non traitéTYPEé",
-                         "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
+        QVERIFY(fenetre.travail().En_Cours());
+        QVERIFY(!Commande(fenetre, "mnuImport")->isEnabled());
+        QVERIFY(!Commande(fenetre, "mnuIges")->isEnabled());
+        QVERIFY(!fenetre.menu_recents()->isEnabled());
+        fenetre.Ouvre_Feature(chemin);
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes(),
+                 (QStringList{"Relecture : " + chemin, "Commande refusée : relecture en cours",
+                              "Type de feature non traitéTYPEé",
+                              "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
-        QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("sortie.igs"))));
+        QVERIFY(Commande(fenetre, "mnuImport")->isEnabled());
 
         // Once the reading is over, the same commands run.
-        Commande(fenetre, "mnuIges")->trigger();
+        Choisit(fenetre, "mnuIges");
         QVERIFY(QFileInfo::exists(dossier.filePath(QStringLiteral("sortie.igs"))));
+    }
+
+    // Cancelling a reading keeps the library, the tree and the caption of the earlier one.
+    void annuler_une_relecture()
+    {
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(premiere, Feature_Trois());
+        // Enough sections for the reading to check its progress many times.
+        QByteArray grande = "[FICHIER]\r\nNbFeatures=20000\r\n";
+        for (int i = 1; i <= 20000; ++i) {
+            grande += "[FEAT" + QByteArray::number(i) +
+                      "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
+                      "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+        }
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, grande);
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, premiere);
+
+        fenetre.Ouvre_Feature(longue);
+        QVERIFY(fenetre.bouton_annuler()->isVisible());
+        QVERIFY(fenetre.barre_progression()->isVisible());
+        // Asked for before the reading starts its sections: it stops at its first check.
+        QTest::mouseClick(fenetre.bouton_annuler(), Qt::LeftButton);
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
+                 (QStringList{"Relecture : " + longue, "Relecture annulée : " + longue}));
+        QCOMPARE(fenetre.bibliotheque().Nb_Lus, 3);
+        QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
+        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
+        QVERIFY(!fenetre.bouton_annuler()->isVisible());
+        QVERIFY(Commande(fenetre, "mnuImport")->isEnabled());
+        QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // The dialogs start where the user works: the loaded file's folder, else the folder last
+    // used (remembered by the next window); the save proposes the plate's name with ".igs", and
+    // a name typed without extension gets it.
+    void dossiers_et_noms_des_dialogues()
+    {
+        QTemporaryDir dossier;
+        QVERIFY(QDir(dossier.path()).mkpath(QStringLiteral("plaques")));
+        QVERIFY(QDir(dossier.path()).mkpath(QStringLiteral("sorties")));
+        const QString plaques = dossier.filePath(QStringLiteral("plaques"));
+        const QString sorties = dossier.filePath(QStringLiteral("sorties"));
+        const QString source = plaques + QStringLiteral("/bride percée.feat");
+        Ecrit(source, Feature_Trois());
+        brenvale::shell::Reglages_Utilisateur().clear();
+        Dialogues_Simules dialogues;
+        {
+            Feat_Frm fenetre(dialogues);
+            dialogues.reponses_ouvrir << source;
+            Choisit(fenetre, "mnuImport");
+            QCOMPARE(dialogues.dossiers_ouvrir, QStringList{QString()});
+            dialogues.reponses_enregistrer << sorties + QStringLiteral("/bride");
+            Choisit(fenetre, "mnuIges");
+            QCOMPARE(dialogues.propositions, QStringList{plaques + "/bride percée.igs"});
+            QVERIFY(QFileInfo::exists(sorties + QStringLiteral("/bride.igs")));
+            QVERIFY(!QFileInfo::exists(sorties + QStringLiteral("/bride")));
+            Choisit(fenetre, "mnuImport");  // cancelled
+            QCOMPARE(dialogues.dossiers_ouvrir.last(), plaques);
+        }
+        {
+            // A new window has nothing loaded: the last folder used.
+            Feat_Frm fenetre(dialogues);
+            Choisit(fenetre, "mnuImport");
+            QCOMPARE(dialogues.dossiers_ouvrir.last(), sorties);
+            // The recent files remember the plate.
+            QCOMPARE(fenetre.menu_recents()->actions().size(), 1);
+            QCOMPARE(fenetre.menu_recents()->actions().value(0)->text(),
+                     QStringLiteral("&1 bride percée.feat"));
+            fenetre.menu_recents()->actions().value(0)->trigger();
+            fenetre.Attends_Travail();
+            QCOMPARE(fenetre.fichier_charge(), source);
+        }
+    }
+
+    void fichiers_recents()
+    {
+        QTemporaryDir dossier;
+        brenvale::shell::Reglages_Utilisateur().clear();
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        QVERIFY(!fenetre.menu_recents()->isEnabled());
+        QStringList chemins;
+        for (int i = 1; i <= 7; ++i) {
+            chemins << dossier.filePath(QStringLiteral("p%1.feat").arg(i));
+            Ecrit(chemins.last(), Feature_Trois());
+            Ouvre(fenetre, chemins.last());
+        }
+        Ouvre(fenetre, chemins[4]);  // opened again: back to the top, once
+        QStringList textes;
+        for (QAction* a : fenetre.menu_recents()->actions()) textes << a->text();
+        QCOMPARE(textes, (QStringList{"&1 p5.feat", "&2 p7.feat", "&3 p6.feat", "&4 p4.feat",
+                                      "&5 p3.feat"}));
+        QVERIFY(fenetre.menu_recents()->isEnabled());
     }
 };
 

@@ -1,28 +1,31 @@
-// The log panel: printing from the top, the full-panel rule, the wipes, and a drawing that
-// survives repaints and resizes.
+// The log: every line kept until it is emptied, a separator between commands, problem lines in
+// red, whole lines that scroll sideways, the newest line in view, selection and copy.
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
-#include <QTimer>
+#include <QTextBlock>
 
 #include "message_log.h"
 
+using brenvale::shell::Couleur_Ligne_Probleme;
+using brenvale::shell::Est_Ligne_Probleme;
 using brenvale::shell::MessageLOG;
 
 namespace {
 
-// Whether any pixel of the band [haut, haut + hauteur) differs from the panel's background.
-bool Bande_Encree(const QImage& image, const QColor& fond, int haut, int hauteur, int gauche = 0,
-                  int droite = -1)
+// Rows of the view's pixels that are inked across nine tenths of its width.
+int Lignes_Pleines(MessageLOG& journal)
 {
-    const QImage rendu = image.convertToFormat(QImage::Format_ARGB32);
-    const qreal echelle = rendu.devicePixelRatio();
-    const int x_fin = droite < 0 ? rendu.width() : static_cast<int>(droite * echelle);
-    for (int y = static_cast<int>(haut * echelle);
-         y < std::min(rendu.height(), static_cast<int>((haut + hauteur) * echelle)); ++y) {
-        for (int x = static_cast<int>(gauche * echelle); x < x_fin; ++x) {
-            if (rendu.pixelColor(x, y) != fond) return true;
-        }
+    const QImage image = journal.viewport()->grab().toImage();
+    const QColor fond = journal.viewport()->palette().color(QPalette::Base);
+    int lignes = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int encre = 0;
+        for (int x = 0; x < image.width(); ++x) encre += image.pixelColor(x, y) != fond ? 1 : 0;
+        lignes += encre * 10 >= image.width() * 9 ? 1 : 0;
     }
-    return false;
+    return lignes;
 }
 
 }  // namespace
@@ -31,122 +34,135 @@ class Message_Log_Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void lignes_depuis_le_haut()
+    // Far more lines than the panel shows: all kept, the newest in view, until RAZ Log.
+    void garde_chaque_ligne()
     {
-        MessageLOG panneau;
-        panneau.resize(300, 113);
-        const int h = panneau.hauteur_ligne();
-        QVERIFY(h > 0);
-        panneau.Ajoute_Log(QStringLiteral("un"));
-        panneau.Ajoute_Log(QString());  // an empty text still takes a line
-        panneau.Ajoute_Log(QStringLiteral("trois"));
-        QCOMPARE(panneau.lignes(), QStringList({"un", "", "trois"}));
-        QCOMPARE(panneau.position_verticale(), 3 * h);
-        const QColor fond = panneau.palette().color(QPalette::Base);
-        QVERIFY(Bande_Encree(panneau.image(), fond, 0, h));
-        QVERIFY(!Bande_Encree(panneau.image(), fond, h, h));
-        QVERIFY(Bande_Encree(panneau.image(), fond, 2 * h, h));
-    }
-
-    // The panel is full once the print position reaches its height, exactly equal included; the
-    // test comes before printing, so the line that starts above the edge is still printed.
-    void regle_du_panneau_plein_data()
-    {
-        QTest::addColumn<int>("lignes_de_hauteur");  // panel height in lines, plus a remainder
-        QTest::addColumn<int>("reste");
-        QTest::addColumn<int>("lignes_avant_effacement");
-        QTest::newRow("hauteur juste de 3 lignes") << 3 << 0 << 3;
-        QTest::newRow("3 lignes et un pixel") << 3 << 1 << 4;
-        QTest::newRow("3 lignes moins un pixel") << 3 << -1 << 3;
-        QTest::newRow("une seule ligne") << 1 << 0 << 1;
-        QTest::newRow("moins d'une ligne") << 0 << 2 << 1;
-    }
-
-    void regle_du_panneau_plein()
-    {
-        QFETCH(int, lignes_de_hauteur);
-        QFETCH(int, reste);
-        QFETCH(int, lignes_avant_effacement);
-        MessageLOG panneau;
-        const int h = panneau.hauteur_ligne();
-        panneau.resize(200, lignes_de_hauteur * h + reste);
-        for (int i = 1; i <= lignes_avant_effacement; ++i) {
-            panneau.Ajoute_Log(QString::number(i));
+        MessageLOG journal;
+        journal.resize(300, 113);
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&journal));
+        QStringList attendu;
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        attendu << QStringLiteral("Relecture : a.feat");
+        for (int i = 1; i <= 200; ++i) {
+            attendu << QStringLiteral("ligne %1").arg(i);
+            journal.Ajoute_Log(attendu.last());
         }
-        QCOMPARE(panneau.lignes().size(), lignes_avant_effacement);
-        panneau.Ajoute_Log(QStringLiteral("suivante"));
-        QCOMPARE(panneau.lignes(), QStringList({"suivante"}));
-        QCOMPARE(panneau.position_verticale(), h);
-        // The wipe is a wipe of the drawing too: nothing of the earlier lines stays below.
-        QVERIFY(!Bande_Encree(panneau.image(), panneau.palette().color(QPalette::Base), h,
-                              panneau.height()));
+        journal.Message_Log(QStringLiteral("Type de feature non traitéX"));  // no wipe
+        attendu << QStringLiteral("Type de feature non traitéX");
+        QCOMPARE(journal.lignes(), attendu);
+        QCOMPARE(journal.toPlainText().split(QLatin1Char('\n')), attendu);
+        QCoreApplication::processEvents();
+        QScrollBar* verticale = journal.verticalScrollBar();
+        QVERIFY(verticale->maximum() > 0);
+        QCOMPARE(verticale->value(), verticale->maximum());
+        QCOMPARE(journal.document()->lastBlock().text(), attendu.last());
+
+        journal.Efface_Log();
+        QVERIFY(journal.lignes().isEmpty());
+        QVERIFY(journal.toPlainText().isEmpty());
+        // After RAZ Log, the next command starts on the first line, without separator.
+        journal.Affiche_Message(QStringLiteral("Ecriture : b.igs"));
+        QCOMPARE(journal.lignes(), QStringList{"Ecriture : b.igs"});
+        QCOMPARE(journal.document()->firstBlock().userState(), -1);
     }
 
-    void effacements()
+    // Where the panel used to be wiped, a new command starts under a separator.
+    void un_separateur_par_commande()
     {
-        MessageLOG panneau;
-        panneau.resize(300, 113);
-        panneau.Ajoute_Log(QStringLiteral("a"));
-        panneau.Ajoute_Log(QStringLiteral("b"));
-        panneau.Affiche_Message(QStringLiteral("Ecriture : /tmp/x.igs"));
-        QCOMPARE(panneau.lignes(), QStringList({"Ecriture : /tmp/x.igs"}));
-        panneau.Efface_Log();
-        QVERIFY(panneau.lignes().isEmpty());
-        QCOMPARE(panneau.position_verticale(), 0);
-        QVERIFY(!Bande_Encree(panneau.image(), panneau.palette().color(QPalette::Base), 0,
-                              panneau.height()));
-        panneau.Ajoute_Log(QStringLiteral("premiere"));
-        QCOMPARE(panneau.position_verticale(), panneau.hauteur_ligne());
+        MessageLOG journal;
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        journal.Ajoute_Log(QStringLiteral("Fin de Relecture : 3 Feature(s) trouvé(s)"));
+        journal.Affiche_Message(QStringLiteral("Ecriture : a.igs"));
+        journal.Ajoute_Log(QStringLiteral("Ecriture IGES 1 Circulaire(s)"));
+        QCOMPARE(journal.lignes().size(), 4);
+        QCOMPARE(journal.lignes_derniere_commande(),
+                 (QStringList{"Ecriture : a.igs", "Ecriture IGES 1 Circulaire(s)"}));
+        QList<int> etats;
+        for (QTextBlock b = journal.document()->firstBlock(); b.isValid(); b = b.next())
+            etats << b.userState();
+        QCOMPARE(etats, (QList<int>{-1, -1, 1, -1}));
+        // The separator is drawn: one row of pixels across the view, which no text makes.
+        journal.resize(400, 200);
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&journal));
+        QCOMPARE(Lignes_Pleines(journal), 1);
+        journal.Efface_Log();
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        QCOMPARE(Lignes_Pleines(journal), 0);
     }
 
-    // Message_Log wipes, lets pending events run (which see the wiped panel), then prints.
-    void message_log_laisse_passer_les_evenements()
+    void lignes_probleme_data()
     {
-        MessageLOG panneau;
-        panneau.resize(300, 113);
-        panneau.Ajoute_Log(QStringLiteral("ancienne"));
-        QStringList vu_pendant;
-        bool passe = false;
-        QTimer::singleShot(0, &panneau, [&] {
-            passe = true;
-            vu_pendant = panneau.lignes();
-            panneau.Ajoute_Log(QStringLiteral("pendant"));
-        });
-        panneau.Message_Log(QStringLiteral("Type de feature non traité"));
-        QVERIFY(passe);
-        QVERIFY(vu_pendant.isEmpty());
-        QCOMPARE(panneau.lignes(), QStringList({"pendant", "Type de feature non traité"}));
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<bool>("probleme");
+        QTest::newRow("fin de relecture") << "Fin de Relecture : 3 Feature(s) trouvé(s)" << false;
+        QTest::newRow("ecriture") << "Ecriture IGES 2 Oblong(s)" << false;
+        QTest::newRow("correction")
+            << "Feature FEAT3 : 3D_DIR rendu perpendiculaire à 3D_NOR" << false;
+        QTest::newRow("point illisible")
+            << "Feature FEAT6 : 3D_ORI illisible, lu comme 0;0;0" << true;
+        QTest::newRow("ignoree") << "Feature FEAT2 ignorée : valeur numérique hors limites" << true;
+        QTest::newRow("type") << "Type de feature non traitéTYPE9" << true;
+        QTest::newRow("fichier") << "Fichier : NbFeatures « abc » lu comme 0" << true;
+        QTest::newRow("controle") << "Contrôle : 3 feature(s) à vérifier, voir Aperçu 3D" << true;
+        QTest::newRow("sortie") << "ERREUR Ecriture IGES : disque plein" << true;
+        QTest::newRow("ouverture") << "ATTENTION ERREUR : /a.feat : fichier introuvable" << true;
     }
 
-    void texte_long_coupe_au_bord()
+    // Problem lines stand out in red; the others keep the text colour.
+    void lignes_probleme()
     {
-        MessageLOG panneau;
-        panneau.resize(120, 113);
-        panneau.Ajoute_Log(QString(400, QLatin1Char('W')));
-        QCOMPARE(panneau.lignes().size(), 1);
-        QCOMPARE(panneau.position_verticale(), panneau.hauteur_ligne());
-        const QColor fond = panneau.palette().color(QPalette::Base);
-        // Inked up to the right edge, nothing wrapped onto a second line.
-        QVERIFY(Bande_Encree(panneau.image(), fond, 0, panneau.hauteur_ligne(), 110, 120));
-        QVERIFY(
-            !Bande_Encree(panneau.image(), fond, panneau.hauteur_ligne(), panneau.hauteur_ligne()));
+        QFETCH(QString, ligne);
+        QFETCH(bool, probleme);
+        QCOMPARE(Est_Ligne_Probleme(ligne), probleme);
+        MessageLOG journal;
+        journal.Ajoute_Log(ligne);
+        QCOMPARE(journal.lignes_problemes(), probleme ? QStringList{ligne} : QStringList{});
+        const QTextBlock bloc = journal.document()->firstBlock();
+        const QColor couleur = bloc.begin().fragment().charFormat().foreground().color();
+        QCOMPARE(couleur == Couleur_Ligne_Probleme(), probleme);
     }
 
-    // The text lives in the panel's own drawing: a repaint or a wider panel shows it again.
-    void dessin_persistant()
+    // A line wider than the panel is whole: no wrap, a horizontal scroll bar to reach its end,
+    // and a wider panel shows more of it.
+    void lignes_entieres()
     {
-        MessageLOG panneau;
-        panneau.resize(200, 113);
-        panneau.Ajoute_Log(QStringLiteral("Relecture : plaque.feat"));
-        const QColor fond = panneau.palette().color(QPalette::Base);
-        QVERIFY(Bande_Encree(panneau.grab().toImage(), fond, 0, panneau.hauteur_ligne()));
-        panneau.resize(400, 113);
-        const QImage vue = panneau.grab().toImage();
-        QCOMPARE(panneau.image().width(),
-                 static_cast<int>(400 * panneau.image().devicePixelRatio()));
-        QVERIFY(Bande_Encree(vue, fond, 0, panneau.hauteur_ligne(), 0, 200));
-        QVERIFY(!Bande_Encree(vue, fond, 0, panneau.height(), 200, 400));
-        QCOMPARE(panneau.lignes(), QStringList({"Relecture : plaque.feat"}));
+        MessageLOG journal;
+        journal.resize(200, 113);
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&journal));
+        const QString longue = QStringLiteral("Relecture : /home/utilisateur/plaques/") +
+                               QString(120, QLatin1Char('x')) + QStringLiteral(".feat");
+        journal.Affiche_Message(longue);
+        QCoreApplication::processEvents();
+        QCOMPARE(journal.document()->blockCount(), 1);
+        QCOMPARE(journal.document()->firstBlock().layout()->lineCount(), 1);
+        QVERIFY(journal.horizontalScrollBar()->maximum() > 0);
+        const int avant = journal.horizontalScrollBar()->maximum();
+        journal.resize(600, 113);
+        QCoreApplication::processEvents();
+        QVERIFY(journal.horizontalScrollBar()->maximum() < avant);
+    }
+
+    // Read-only, and yet the user selects everything (Ctrl+A) and copies it (Ctrl+C).
+    void selectionner_et_copier()
+    {
+        MessageLOG journal;
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&journal));
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        journal.Ajoute_Log(QStringLiteral("Feature FEAT6 : 3D_ORI illisible, lu comme 0;0;0"));
+        journal.setFocus();
+        QTest::keyClick(&journal, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&journal, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Relecture : a.feat\nFeature FEAT6 : 3D_ORI illisible, lu comme "
+                                "0;0;0"));
+        // Typing changes nothing.
+        QTest::keyClicks(&journal, QStringLiteral("zz"));
+        QCOMPARE(journal.lignes().size(), 2);
+        QCOMPARE(journal.document()->blockCount(), 2);
     }
 };
 

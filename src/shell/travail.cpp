@@ -1,0 +1,192 @@
+#include "travail.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+namespace brenvale::shell {
+
+// Passing messages on stops after this long, so that the window repaints in between.
+constexpr int Budget_Transmission_Ms = 20;
+
+Messagerie_File::Messagerie_File(Messagerie& cible) : cible_(cible) {}
+
+void Messagerie_File::Ajoute_Log(std::string_view texte) { Retient(Genre::Log, texte); }
+void Messagerie_File::Message_Log(std::string_view texte) { Retient(Genre::Message_Log, texte); }
+void Messagerie_File::Boite_Message(std::string_view texte) { Retient(Genre::Boite, texte); }
+void Messagerie_File::Ajoute_Erreur(std::string_view texte) { Retient(Genre::Erreur, texte); }
+
+void Messagerie_File::Retient(Genre genre, std::string_view texte)
+{
+    {
+        const std::lock_guard garde(verrou_);
+        file_.emplace_back(genre, std::string(texte));
+        if (appel_en_attente_) {
+            return;
+        }
+        appel_en_attente_ = true;
+    }
+    Planifie();
+}
+
+void Messagerie_File::Planifie()
+{
+    QMetaObject::invokeMethod(this, &Messagerie_File::Passe, Qt::QueuedConnection);
+}
+
+void Messagerie_File::Passe()
+{
+    {
+        const std::lock_guard garde(verrou_);
+        appel_en_attente_ = false;
+    }
+    if (!Transmet(Budget_Transmission_Ms)) {
+        // More than one slice's worth: the rest once the window has had its turn.
+        const std::lock_guard garde(verrou_);
+        if (appel_en_attente_) {
+            return;
+        }
+        appel_en_attente_ = true;
+        QMetaObject::invokeMethod(this, &Messagerie_File::Passe, Qt::QueuedConnection);
+    }
+}
+
+bool Messagerie_File::Tout_Transmis() const
+{
+    const std::lock_guard garde(verrou_);
+    return file_.empty() && !en_transmission_;
+}
+
+bool Messagerie_File::Transmet(int budget_ms)
+{
+    // A message box opens its own event loop, where a later call may come: the first call goes
+    // on once the box is closed, so that the messages keep their order.
+    if (en_transmission_) {
+        return true;
+    }
+    en_transmission_ = true;
+    QElapsedTimer chrono;
+    chrono.start();
+    bool vide = false;
+    while (true) {
+        std::pair<Genre, std::string> message;
+        {
+            const std::lock_guard garde(verrou_);
+            if (file_.empty()) {
+                vide = true;
+                break;
+            }
+            message = std::move(file_.front());
+            file_.pop_front();
+        }
+        switch (message.first) {
+            case Genre::Log:
+                cible_.Ajoute_Log(message.second);
+                break;
+            case Genre::Message_Log:
+                cible_.Message_Log(message.second);
+                break;
+            case Genre::Boite:
+                cible_.Boite_Message(message.second);
+                break;
+            case Genre::Erreur:
+                cible_.Ajoute_Erreur(message.second);
+                break;
+        }
+        if (budget_ms > 0 && chrono.elapsed() >= budget_ms) {
+            break;
+        }
+    }
+    en_transmission_ = false;
+    if (vide) {
+        emit Videe();
+    }
+    return vide;
+}
+
+Travail::Travail(Messagerie_File* messages, QObject* parent) : QObject(parent), messages_(messages)
+{
+}
+
+Travail::~Travail()
+{
+    if (fil_ != nullptr) {
+        progression_->Annule();
+        fil_->wait();
+        delete fil_;
+    }
+}
+
+bool Travail::Lance(const QString& nom, std::function<void(Progression&)> travail,
+                    std::function<void()> fin)
+{
+    if (fil_ != nullptr) {
+        return false;
+    }
+    progression_ = std::make_shared<Progression>();
+    fin_ = std::move(fin);
+    nom_ = nom;
+    fil_ = QThread::create(
+        [progression = progression_, travail = std::move(travail)] { travail(*progression); });
+    const auto generation = ++generation_;
+    connect(
+        fil_, &QThread::finished, this, [this, generation] { Termine(generation); },
+        Qt::QueuedConnection);
+    emit Debut();
+    fil_->start();
+    return true;
+}
+
+void Travail::Annule()
+{
+    if (progression_) {
+        progression_->Annule();
+    }
+}
+
+void Travail::Attends()
+{
+    if (fil_ == nullptr) {
+        return;
+    }
+    fil_->wait();
+    while (fil_ != nullptr) {
+        Termine(generation_);
+        if (fil_ != nullptr) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+}
+
+void Travail::Termine(std::uint64_t generation)
+{
+    if (fil_ == nullptr || generation != generation_) {
+        return;  // already ended through Attends
+    }
+    // The work's own messages come before what its end prints. They are passed on a slice at a
+    // time (thousands of lines would hold the window for a long moment at once), or are held
+    // under a message box: the end waits for them.
+    if (messages_ != nullptr && !messages_->Tout_Transmis()) {
+        QTimer::singleShot(10, this, [this, generation] { Termine(generation); });
+        return;
+    }
+    fil_->wait();
+    delete fil_;
+    fil_ = nullptr;
+    auto fin = std::move(fin_);
+    fin_ = nullptr;
+    nom_.clear();
+    // Kept for `fin`, which may ask whether the work was cancelled, or start another work.
+    const std::shared_ptr<Progression> progression = progression_;
+    // The window shows it is free before the end shows its own boxes.
+    emit Fin();
+    if (fin) {
+        fin();
+    }
+    if (progression_ == progression) {
+        progression_.reset();
+    }
+}
+
+}  // namespace brenvale::shell

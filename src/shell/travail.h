@@ -1,0 +1,101 @@
+// Long work (reading, writing, building the preview) off the window's thread: one piece of work at
+// a time, its Progression shown by the caller, and the core's messages carried to the window's
+// thread in their order.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "base/messagerie.h"
+#include "base/progression.h"
+
+class QThread;
+
+namespace brenvale::shell {
+
+// A Messagerie for a worker thread: every message is queued, and passed on in its order to
+// `cible` on the thread this object lives in (the window's), a few milliseconds' worth at a time
+// so that the window keeps repainting between them.
+class Messagerie_File final : public QObject, public Messagerie {
+    Q_OBJECT
+
+public:
+    explicit Messagerie_File(Messagerie& cible);
+
+    void Ajoute_Log(std::string_view texte) override;
+    void Message_Log(std::string_view texte) override;
+    void Boite_Message(std::string_view texte) override;
+    void Ajoute_Erreur(std::string_view texte) override;
+
+    // True once every message queued so far has been passed on (none waits, and none is being
+    // passed on under a message box). The queue passes them on by itself, a slice at a time.
+    bool Tout_Transmis() const;
+
+signals:
+    // Every queued message has been passed on.
+    void Videe();
+
+private:
+    enum class Genre : std::uint8_t { Log, Message_Log, Boite, Erreur };
+    void Retient(Genre genre, std::string_view texte);
+    void Planifie();
+    void Passe();
+    // Passes messages on for at most `budget_ms` (0: all); true when the queue is empty.
+    bool Transmet(int budget_ms);
+
+    Messagerie& cible_;
+    mutable std::mutex verrou_;
+    std::deque<std::pair<Genre, std::string>> file_;
+    bool appel_en_attente_ = false;  // under verrou_
+    bool en_transmission_ = false;   // window's thread only
+};
+
+// Runs one piece of work at a time on a thread of its own.
+class Travail final : public QObject {
+    Q_OBJECT
+
+public:
+    // `messages`, when given, is the queue the work writes to: it is emptied before `fin` runs.
+    explicit Travail(Messagerie_File* messages, QObject* parent = nullptr);
+    ~Travail() override;
+
+    // Starts `travail` on a worker thread with a fresh Progression; `fin` runs on this object's
+    // thread once it has returned (whether it ended, failed or was cancelled). False, and nothing
+    // started, while another piece of work runs.
+    bool Lance(const QString& nom, std::function<void(Progression&)> travail,
+               std::function<void()> fin);
+    bool En_Cours() const { return fil_ != nullptr; }
+    // The name given to Lance while the work runs, else the empty text.
+    const QString& Nom() const { return nom_; }
+    // The running work's progress; nullptr when none runs.
+    const Progression* progression() const { return progression_.get(); }
+    // Asks the running work to stop at its next check.
+    void Annule();
+    // Waits for the running work to return, then runs its `fin`. For the end of the program and
+    // for tests.
+    void Attends();
+
+signals:
+    void Debut();
+    void Fin();
+
+private:
+    void Termine(std::uint64_t generation);
+
+    Messagerie_File* messages_;
+    QThread* fil_ = nullptr;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<Progression> progression_;
+    std::function<void()> fin_;
+    QString nom_;
+};
+
+}  // namespace brenvale::shell
