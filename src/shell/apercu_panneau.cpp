@@ -327,9 +327,6 @@ Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
     resume_->setObjectName(QStringLiteral("resumeFeatures"));
     legende_->setObjectName(QStringLiteral("legendeApercu"));
     legende_->setWordWrap(true);
-    const auto carre = [](const QColor& c) {
-        return QStringLiteral("<span style=\"color:%1\">■</span>").arg(c.name());
-    };
     legende_->setText(Texte_Legende());
 
     auto* disposition = new QVBoxLayout(this);
