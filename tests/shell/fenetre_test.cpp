@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include "doubles.h"
@@ -285,6 +286,7 @@ private slots:
             QCOMPARE(dialogues.propositions, QStringList());
             QCOMPARE(dialogues.messages.size(), 2);
             QVERIFY(dialogues.messages.last().startsWith("Aucun fichier FEATURE lu"));
+            QCOMPARE(fenetre.journal()->lignes_problemes().last(), dialogues.messages.last());
             QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("sortie.igs"))));
             return;
         }
@@ -726,6 +728,36 @@ private slots:
         QVERIFY(dialogues.messages.isEmpty());
     }
 
+    // A cancel asked for once the reading is over but before the window took its result: the
+    // user asked for the earlier plate, and keeps it.
+    void annuler_apres_la_lecture()
+    {
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        const QString seconde = dossier.filePath(QStringLiteral("seconde.feat"));
+        Ecrit(premiere, Feature_Trois());
+        Ecrit(seconde, Feature_Trois());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, premiere);
+
+        fenetre.Ouvre_Feature(seconde);
+        const brenvale::Progression* progression = fenetre.travail().progression();
+        QVERIFY(progression != nullptr);
+        // The check that follows the reading never looks at the cancel; no event runs meanwhile,
+        // so the window has not taken the result yet.
+        for (int i = 0; i < 10000 && QByteArray(progression->Etape()) != "Contrôle"; ++i) {
+            QThread::msleep(1);
+        }
+        QCOMPARE(QByteArray(progression->Etape()), QByteArray("Contrôle"));
+        fenetre.bouton_annuler()->click();  // at once, without running the queued end
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes().last(), "Relecture annulée : " + seconde);
+        QCOMPARE(fenetre.fichier_charge(), premiere);
+        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
+    }
+
     // The dialogs start where the user works: the loaded file's folder, else the folder last
     // used (remembered by the next window); the save proposes the plate's name with ".igs", and
     // a name typed without extension gets it.
@@ -736,7 +768,8 @@ private slots:
         QVERIFY(QDir(dossier.path()).mkpath(QStringLiteral("sorties")));
         const QString plaques = dossier.filePath(QStringLiteral("plaques"));
         const QString sorties = dossier.filePath(QStringLiteral("sorties"));
-        const QString source = plaques + QStringLiteral("/bride percée.feat");
+        // The dot inside the name is kept in the proposed name.
+        const QString source = plaques + QStringLiteral("/bride percée.v2.feat");
         Ecrit(source, Feature_Trois());
         brenvale::shell::Reglages_Utilisateur().clear();
         Dialogues_Simules dialogues;
@@ -747,7 +780,7 @@ private slots:
             QCOMPARE(dialogues.dossiers_ouvrir, QStringList{QString()});
             dialogues.reponses_enregistrer << sorties + QStringLiteral("/bride");
             Choisit(fenetre, "mnuIges");
-            QCOMPARE(dialogues.propositions, QStringList{plaques + "/bride percée.igs"});
+            QCOMPARE(dialogues.propositions, QStringList{plaques + "/bride percée.v2.igs"});
             QVERIFY(QFileInfo::exists(sorties + QStringLiteral("/bride.igs")));
             QVERIFY(!QFileInfo::exists(sorties + QStringLiteral("/bride")));
             Choisit(fenetre, "mnuImport");  // cancelled
@@ -761,10 +794,17 @@ private slots:
             // The recent files remember the plate.
             QCOMPARE(fenetre.menu_recents()->actions().size(), 1);
             QCOMPARE(fenetre.menu_recents()->actions().value(0)->text(),
-                     QStringLiteral("&1 bride percée.feat"));
+                     QStringLiteral("&1 bride percée.v2.feat"));
             fenetre.menu_recents()->actions().value(0)->trigger();
             fenetre.Attends_Travail();
             QCOMPARE(fenetre.fichier_charge(), source);
+        }
+        {
+            // The last folder used is gone: the dialog starts where it likes.
+            QVERIFY(QDir(plaques).removeRecursively());
+            Feat_Frm fenetre(dialogues);
+            Choisit(fenetre, "mnuImport");
+            QCOMPARE(dialogues.dossiers_ouvrir.last(), QString());
         }
     }
 
