@@ -66,6 +66,18 @@ void Ouvre(Feat_Frm& fenetre, const QString& chemin)
     fenetre.Attends_Travail();
 }
 
+// Enough sections for a reading or a writing to check its progress many times.
+QByteArray Grande_Plaque()
+{
+    QByteArray grande = "[FICHIER]\r\nNbFeatures=20000\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        grande += "[FEAT" + QByteArray::number(i) +
+                  "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
+                  "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    }
+    return grande;
+}
+
 // Counts the Escape key presses a widget receives.
 class Espion_Touche : public QObject {
 public:
@@ -698,15 +710,8 @@ private slots:
         QTemporaryDir dossier;
         const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(premiere, Feature_Trois());
-        // Enough sections for the reading to check its progress many times.
-        QByteArray grande = "[FICHIER]\r\nNbFeatures=20000\r\n";
-        for (int i = 1; i <= 20000; ++i) {
-            grande += "[FEAT" + QByteArray::number(i) +
-                      "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
-                      "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
-        }
         const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
-        Ecrit(longue, grande);
+        Ecrit(longue, Grande_Plaque());
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -726,6 +731,34 @@ private slots:
         QVERIFY(!fenetre.bouton_annuler()->isVisible());
         QVERIFY(Commande(fenetre, "mnuImport")->isEnabled());
         QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // Cancelling a save keeps the earlier file and says so; it is no failure, so no box.
+    void annuler_une_sortie()
+    {
+        QTemporaryDir dossier;
+        const QString plaque = dossier.filePath(QStringLiteral("grande.feat"));
+        const QString igs = dossier.filePath(QStringLiteral("grande.igs"));
+        Ecrit(plaque, Grande_Plaque());
+        Ecrit(igs, "ancienne sortie\r\n");
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << igs;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, plaque);
+
+        Commande(fenetre, "mnuIges")->trigger();
+        // Asked for as the writing starts: it stops at its next feature.
+        fenetre.bouton_annuler()->click();
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes().last(),
+                 "Ecriture annulée : " + igs + " n'a pas été modifié");
+        QVERIFY(dialogues.messages.isEmpty());
+        QFile ancien(igs);
+        QVERIFY(ancien.open(QIODevice::ReadOnly));
+        QCOMPARE(ancien.readAll(), QByteArray("ancienne sortie\r\n"));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files),
+                 (QStringList{"grande.feat", "grande.igs"}));
     }
 
     // A cancel asked for once the reading is over but before the window took its result: the
