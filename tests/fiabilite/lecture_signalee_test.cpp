@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Fichier("1", Section(1, "3D_ORI=1;2;3\r\n" + Trou)), 4,
                     "Feature FEAT1 : 3D_ORI « 1,5;2;3,25 » lu comme 1;2;3",
                     ", 1 valeur(s) lue(s) en partie"},
+        // A unit after the point's last number: that number alone is read in part.
+        Cas_Lecture{"PointDernierNombre", Fichier("1", Section(1, "3D_ORI=1;2;3 mm\r\n" + Trou)),
+                    Fichier("1", Section(1, "3D_ORI=1;2;3\r\n" + Trou)), 4,
+                    "Feature FEAT1 : 3D_ORI « 1;2;3 mm » lu comme 1;2;3",
+                    ", 1 valeur(s) lue(s) en partie"},
         Cas_Lecture{"NbFeaturesLettres", Fichier("abc", Trous(1)), Fichier("0", ""), 4,
                     "Fichier : NbFeatures « abc » lu comme 0", ", 1 valeur(s) lue(s) en partie"},
         Cas_Lecture{"NbFeaturesAvecVirgule", Fichier("2,7", Trous(3)), Fichier("2", Trous(2)), 4,
@@ -168,8 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ", 2 défaut(s) du fichier"},
         Cas_Lecture{"FichierVide", "", Fichier("0", ""), 4,
                     "Fichier : fichier vide, aucune feature lue", ", 1 défaut(s) du fichier"},
-        Cas_Lecture{"SectionsAuDelaDeNbFeatures", Fichier("5", Trous(23)), Fichier("5", Trous(5)),
-                    4, "Fichier : 18 section(s) FEAT au-delà de NbFeatures=5 non lue(s)",
+        // FEAT007 is no FEATn: not counted among the sections beyond.
+        Cas_Lecture{"SectionsAuDelaDeNbFeatures", Fichier("5", Trous(23) + "[FEAT007]\r\n" + Trou),
+                    Fichier("5", Trous(5)), 4,
+                    "Fichier : 18 section(s) FEAT au-delà de NbFeatures=5 non lue(s)",
                     ", 1 défaut(s) du fichier"},
         Cas_Lecture{"UTF8AvecMarque", "\xEF\xBB\xBF" + Fichier("1", Section(1, Piece_UTF8 + Trou)),
                     Fichier("1", Section(1, Piece_1252 + Trou)), 0,
@@ -205,22 +212,36 @@ INSTANTIATE_TEST_SUITE_P(
                     ""}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
-// A value read in part is a row of the check, under its feature; a fault of the file has its own.
+// A value read in part is a row of the check, under its feature; a fault of the file has its own,
+// and is enough for status 4. The line telling a byte order mark is no fault: no row, status 0.
 TEST(Lecture_Signalee_Controle, UneRangeeParValeurEtParDefaut)
 {
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        int statut;
+        std::string rangees;  // the whole standard output
+    };
+    const Cas cas[] = {
+        {"valeur et défaut", Fichier("1", Section(1, "HAUTEUR=12,5\r\n" + Trou) + Section(2, Trou)),
+         4,
+         "Fichier : 1 section(s) FEAT au-delà de NbFeatures=1 non lue(s)\n"
+         "FEAT1 « T » : HAUTEUR « 12,5 » lu comme 12\n"},
+        {"défaut seul", Fichier("1", Trous(2)), 4,
+         "Fichier : 1 section(s) FEAT au-delà de NbFeatures=1 non lue(s)\n"},
+        {"marque UTF-8", "\xEF\xBB\xBF" + Fichier("1", Trous(1)), 0, ""},
+    };
     test::Dossier_Temporaire dossier;
     const fs::path entree = dossier / "entree.feat";
-    test::Ecrit_Fichier(entree,
-                        Fichier("1", Section(1, "HAUTEUR=12,5\r\n" + Trou) + Section(2, Trou)));
-    std::ostringstream sortie;
-    std::ostringstream erreurs;
-    const int statut = Convertir({"--check", entree.string()}, {}, sortie, erreurs);
-    EXPECT_EQ(statut, 4) << erreurs.str();
-    EXPECT_NE(sortie.str().find("Fichier : 1 section(s) FEAT au-delà de NbFeatures=1 non lue(s)\n"),
-              std::string::npos)
-        << sortie.str();
-    EXPECT_NE(sortie.str().find("FEAT1 « T » : HAUTEUR « 12,5 » lu comme 12\n"), std::string::npos)
-        << sortie.str();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test::Ecrit_Fichier(entree, c.octets);
+        std::ostringstream sortie;
+        std::ostringstream erreurs;
+        const int statut = Convertir({"--check", entree.string()}, {}, sortie, erreurs);
+        EXPECT_EQ(statut, c.statut) << erreurs.str();
+        EXPECT_EQ(sortie.str(), c.rangees);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/convertisseur.h"
+#include "cli/plateforme.h"
 #include "generateur.h"
 #include "import/relecture.h"
 #include "support/iges_structure.h"
@@ -248,6 +249,51 @@ TEST_F(Processus, LimiteDeTailleDeFichier)
     EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
 }
 
+// Standard descriptors closed by the launcher are held open by Prepare_Processus, so that no file
+// the program opens afterwards takes the place of one and receives what is written there.
+TEST(Preparation, DescripteursFermesRouverts)
+{
+    test::Dossier_Temporaire dossier;
+    const fs::path fichier = dossier / "fichier";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(STDIN_FILENO);
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        Prepare_Processus();
+        const int fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        const bool ecrits = ::write(STDOUT_FILENO, "journal\n", 8) == 8 &&
+                            ::write(STDERR_FILENO, "erreur\n", 7) == 7;
+        ::close(fd);
+        ::_exit(fd > STDERR_FILENO && ecrits ? 0 : 1);
+    }
+    EXPECT_EQ(Attend(pid), 0);
+    EXPECT_EQ(Lit_Fichier(fichier), "");
+}
+
+// The window writes through the file layer without the converter's preparation of the process:
+// under a file-size limit, with SIGXFSZ at its default, the output fails with its cause (status 3)
+// and the program goes on, the earlier file intact.
+TEST_F(Processus, LimiteDeTailleSansPreparation)
+{
+    test::Ecrit_Fichier(sortie, "ancienne sortie\r\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limite{16384, 16384};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        std::ostringstream journal;
+        std::ostringstream erreurs_conversion;
+        const int statut =
+            Convertir({entree.string(), sortie.string()}, {}, journal, erreurs_conversion);
+        const bool cause = erreurs_conversion.str().find("File too large") != std::string::npos;
+        ::_exit(cause ? statut : 100);
+    }
+    EXPECT_EQ(Attend(pid), 3);
+    EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
+    EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
+}
+
 // Each signal that ends a program by default, sent while the output is written: the program ends
 // by that signal, the earlier file stays whole and nothing of the run is left. A signal the
 // caller ignores (nohup, trap '' USR1) stays ignored: the output completes.
@@ -310,10 +356,12 @@ TEST_F(Processus, ChaqueSignalFatalPendantLEcriture)
 }
 
 // An editor rewrites the FEATURE file while it is read. Changed once: read again, and the file
-// written is the second version's alone. Changed at every reading: refused, nothing written.
+// written is the second version's alone. Changed at every reading: refused, nothing written. A
+// change that keeps the size is told by the modification time alone.
 class Reecriture final : public Crochet_Lecture {
 public:
-    Reecriture(fs::path chemin, int fois) : chemin_(std::move(chemin)), fois_(fois)
+    Reecriture(fs::path chemin, int fois, bool meme_taille)
+        : chemin_(std::move(chemin)), fois_(fois), meme_taille_(meme_taille)
     {
         avant_ = Remplace_Crochet_Lecture(this);
     }
@@ -324,7 +372,16 @@ public:
     void Apres_Lecture(const std::string&, int lecture) override
     {
         lectures = lecture;
-        if (lecture <= fois_) {
+        if (lecture <= fois_ && meme_taille_) {
+            // Another name of the same length, a second later.
+            std::string octets = Lit_Fichier(chemin_);
+            const auto nom = octets.find("NOM=T1");
+            ASSERT_NE(nom, std::string::npos);
+            octets[nom + 5] = '2';
+            const auto date = fs::last_write_time(chemin_);
+            test::Ecrit_Fichier(chemin_, octets);
+            fs::last_write_time(chemin_, date + std::chrono::seconds(1));
+        } else if (lecture <= fois_) {
             // A new version, of another size: the first `lecture` + 1 features.
             test::Ecrit_Fichier(chemin_, banc::Genere_Features(lecture + 1, 3));
         }
@@ -334,6 +391,7 @@ public:
 private:
     fs::path chemin_;
     int fois_;
+    bool meme_taille_;
     Crochet_Lecture* avant_ = nullptr;
 };
 
@@ -341,8 +399,9 @@ struct Cas_Instantane {
     const char* nom;
     int fois;  // readings after which the file is rewritten
     int statut;
-    int lectures;  // readings made
-    int features;  // features of the file written; -1: nothing written
+    int lectures;      // readings made
+    int features;      // features of the file written; -1: nothing written
+    bool meme_taille;  // rewritten with the same size
 };
 
 void PrintTo(const Cas_Instantane& cas, std::ostream* os) { *os << cas.nom; }
@@ -362,7 +421,7 @@ TEST_P(Instantane, UneSeuleVersionDuFichier)
     int statut = -1;
     int lectures = 0;
     {
-        Reecriture editeur(entree, cas.fois);
+        Reecriture editeur(entree, cas.fois, cas.meme_taille);
         Environnement_Conversion environnement;
         environnement.Date_Source = 1700000000;
         statut = Convertir({entree.string()}, environnement, sortie, erreurs);
@@ -385,10 +444,12 @@ TEST_P(Instantane, UneSeuleVersionDuFichier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fiabilite, Instantane,
-                         ::testing::Values(Cas_Instantane{"Stable", 0, 0, 1, 1},
-                                           Cas_Instantane{"ChangeUneFois", 1, 0, 2, 2},
-                                           Cas_Instantane{"ChangeDeuxFois", 2, 0, 3, 3},
-                                           Cas_Instantane{"ChangeSansCesse", 3, 2, 3, -1}),
+                         ::testing::Values(Cas_Instantane{"Stable", 0, 0, 1, 1, false},
+                                           Cas_Instantane{"ChangeUneFois", 1, 0, 2, 2, false},
+                                           Cas_Instantane{"ChangeDeuxFois", 2, 0, 3, 3, false},
+                                           Cas_Instantane{"ChangeSansCesse", 3, 2, 3, -1, false},
+                                           Cas_Instantane{"ChangeSansChangerDeTaille", 1, 0, 2, 1,
+                                                          true}),
                          [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 // ---- exFAT through FUSE -----------------------------------------------------------------------

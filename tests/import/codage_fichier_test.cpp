@@ -31,9 +31,9 @@ TEST(Octets_Windows1252, cas)
         {"vide", "", "", nullptr, 0},
         {"UTF-8",
          "\xEF\xBB\xBFNOM=Pi\xC3\xA8"
-         "ce \xE2\x82\xAC \xC5\x93",
+         "ce \xE2\x82\xAC \xC5\x93 \xC2\xA0\xC3\xBF",
          "NOM=Pi\xE8"
-         "ce \x80 \x9C",
+         "ce \x80 \x9C \xA0\xFF",
          "UTF-8", 0},
         {"UTF-8 marque seule", "\xEF\xBB\xBF", "", "UTF-8", 0},
         {"UTF-8 hors de Windows-1252",

@@ -968,6 +968,8 @@ TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
                                 nom +
                                     "LONGUEUR=30\r\nLARGEUR=10\r\nRAYON=2\r\n"
                                     "3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n");
+        } else if (n % 19 == 0) {
+            sections += Section(n, "TYPE3", nom + "DIAMETRE=4\r\nHAUTEUR=12,5\r\n");
         } else if (n % 3 == 0) {
             sections += Section(n, "TYPE2", nom + "LONGUEUR=30\r\nLARGEUR=10\r\nRAYON=5\r\n");
         } else if (n % 3 == 1) {
@@ -1022,7 +1024,9 @@ TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
         EXPECT_EQ(bilan.Features_Ignorees, bilan_attendu.Features_Ignorees);
         EXPECT_EQ(bilan.Types_Non_Traites, bilan_attendu.Types_Non_Traites);
         EXPECT_EQ(bilan.Reperes_Redresses, bilan_attendu.Reperes_Redresses);
+        EXPECT_EQ(bilan.Valeurs_Partielles, bilan_attendu.Valeurs_Partielles);
         EXPECT_GT(bilan.Points_Illisibles, 100);
+        EXPECT_GT(bilan.Valeurs_Partielles, 100);
         EXPECT_GT(bilan.Reperes_Redresses, 100);
         EXPECT_EQ(lue.Nb_Lus, attendue.Nb_Lus);
         EXPECT_EQ(table.Total, attendue.Nb_Lus);

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include "doubles.h"
@@ -63,6 +64,18 @@ void Ouvre(Feat_Frm& fenetre, const QString& chemin)
 {
     fenetre.Ouvre_Feature(chemin);
     fenetre.Attends_Travail();
+}
+
+// Enough sections for a reading or a writing to check its progress many times.
+QByteArray Grande_Plaque()
+{
+    QByteArray grande = "[FICHIER]\r\nNbFeatures=20000\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        grande += "[FEAT" + QByteArray::number(i) +
+                  "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
+                  "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    }
+    return grande;
 }
 
 // Counts the Escape key presses a widget receives.
@@ -285,6 +298,7 @@ private slots:
             QCOMPARE(dialogues.propositions, QStringList());
             QCOMPARE(dialogues.messages.size(), 2);
             QVERIFY(dialogues.messages.last().startsWith("Aucun fichier FEATURE lu"));
+            QCOMPARE(fenetre.journal()->lignes_problemes().last(), dialogues.messages.last());
             QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("sortie.igs"))));
             return;
         }
@@ -696,15 +710,8 @@ private slots:
         QTemporaryDir dossier;
         const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(premiere, Feature_Trois());
-        // Enough sections for the reading to check its progress many times.
-        QByteArray grande = "[FICHIER]\r\nNbFeatures=20000\r\n";
-        for (int i = 1; i <= 20000; ++i) {
-            grande += "[FEAT" + QByteArray::number(i) +
-                      "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
-                      "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
-        }
         const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
-        Ecrit(longue, grande);
+        Ecrit(longue, Grande_Plaque());
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
         fenetre.show();
@@ -726,6 +733,64 @@ private slots:
         QVERIFY(dialogues.messages.isEmpty());
     }
 
+    // Cancelling a save keeps the earlier file and says so; it is no failure, so no box.
+    void annuler_une_sortie()
+    {
+        QTemporaryDir dossier;
+        const QString plaque = dossier.filePath(QStringLiteral("grande.feat"));
+        const QString igs = dossier.filePath(QStringLiteral("grande.igs"));
+        Ecrit(plaque, Grande_Plaque());
+        Ecrit(igs, "ancienne sortie\r\n");
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << igs;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, plaque);
+
+        Commande(fenetre, "mnuIges")->trigger();
+        // Asked for as the writing starts: it stops at its next feature.
+        fenetre.bouton_annuler()->click();
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes().last(),
+                 "Ecriture annulée : " + igs + " n'a pas été modifié");
+        QVERIFY(dialogues.messages.isEmpty());
+        QFile ancien(igs);
+        QVERIFY(ancien.open(QIODevice::ReadOnly));
+        QCOMPARE(ancien.readAll(), QByteArray("ancienne sortie\r\n"));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::Files),
+                 (QStringList{"grande.feat", "grande.igs"}));
+    }
+
+    // A cancel asked for once the reading is over but before the window took its result: the
+    // user asked for the earlier plate, and keeps it.
+    void annuler_apres_la_lecture()
+    {
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        const QString seconde = dossier.filePath(QStringLiteral("seconde.feat"));
+        Ecrit(premiere, Feature_Trois());
+        Ecrit(seconde, Feature_Trois());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, premiere);
+
+        fenetre.Ouvre_Feature(seconde);
+        const brenvale::Progression* progression = fenetre.travail().progression();
+        QVERIFY(progression != nullptr);
+        // The check that follows the reading never looks at the cancel; no event runs meanwhile,
+        // so the window has not taken the result yet.
+        for (int i = 0; i < 10000 && QByteArray(progression->Etape()) != "Contrôle"; ++i) {
+            QThread::msleep(1);
+        }
+        QCOMPARE(QByteArray(progression->Etape()), QByteArray("Contrôle"));
+        fenetre.bouton_annuler()->click();  // at once, without running the queued end
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes().last(), "Relecture annulée : " + seconde);
+        QCOMPARE(fenetre.fichier_charge(), premiere);
+        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
+    }
+
     // The dialogs start where the user works: the loaded file's folder, else the folder last
     // used (remembered by the next window); the save proposes the plate's name with ".igs", and
     // a name typed without extension gets it.
@@ -736,7 +801,8 @@ private slots:
         QVERIFY(QDir(dossier.path()).mkpath(QStringLiteral("sorties")));
         const QString plaques = dossier.filePath(QStringLiteral("plaques"));
         const QString sorties = dossier.filePath(QStringLiteral("sorties"));
-        const QString source = plaques + QStringLiteral("/bride percée.feat");
+        // The dot inside the name is kept in the proposed name.
+        const QString source = plaques + QStringLiteral("/bride percée.v2.feat");
         Ecrit(source, Feature_Trois());
         brenvale::shell::Reglages_Utilisateur().clear();
         Dialogues_Simules dialogues;
@@ -747,7 +813,7 @@ private slots:
             QCOMPARE(dialogues.dossiers_ouvrir, QStringList{QString()});
             dialogues.reponses_enregistrer << sorties + QStringLiteral("/bride");
             Choisit(fenetre, "mnuIges");
-            QCOMPARE(dialogues.propositions, QStringList{plaques + "/bride percée.igs"});
+            QCOMPARE(dialogues.propositions, QStringList{plaques + "/bride percée.v2.igs"});
             QVERIFY(QFileInfo::exists(sorties + QStringLiteral("/bride.igs")));
             QVERIFY(!QFileInfo::exists(sorties + QStringLiteral("/bride")));
             Choisit(fenetre, "mnuImport");  // cancelled
@@ -761,10 +827,17 @@ private slots:
             // The recent files remember the plate.
             QCOMPARE(fenetre.menu_recents()->actions().size(), 1);
             QCOMPARE(fenetre.menu_recents()->actions().value(0)->text(),
-                     QStringLiteral("&1 bride percée.feat"));
+                     QStringLiteral("&1 bride percée.v2.feat"));
             fenetre.menu_recents()->actions().value(0)->trigger();
             fenetre.Attends_Travail();
             QCOMPARE(fenetre.fichier_charge(), source);
+        }
+        {
+            // The last folder used is gone: the dialog starts where it likes.
+            QVERIFY(QDir(plaques).removeRecursively());
+            Feat_Frm fenetre(dialogues);
+            Choisit(fenetre, "mnuImport");
+            QCOMPARE(dialogues.dossiers_ouvrir.last(), QString());
         }
     }
 

@@ -108,6 +108,7 @@ private slots:
         QTest::newRow("controle") << "Contrôle : 3 feature(s) à vérifier, voir Aperçu 3D" << true;
         QTest::newRow("sortie") << "ERREUR Ecriture IGES : disque plein" << true;
         QTest::newRow("ouverture") << "ATTENTION ERREUR : /a.feat : fichier introuvable" << true;
+        QTest::newRow("refus") << "Commande refusée : relecture en cours" << true;
     }
 
     // Problem lines stand out in red; the others keep the text colour.
