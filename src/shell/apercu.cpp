@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "apercu_panneau.h"
+#include "chemins.h"
 
 namespace brenvale::shell {
 
@@ -43,10 +44,9 @@ void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliothequ
 {
     vue_->Montre(Construit_Scene(bibliotheque));
     panneau_->Montre(bibliotheque);
-    const QString fichier =
-        bibliotheque.Chemin.empty()
-            ? QString()
-            : QFileInfo(QFile::decodeName(bibliotheque.Chemin.c_str())).fileName();
+    const QString fichier = bibliotheque.Chemin.empty()
+                                ? QString()
+                                : QFileInfo(Chemin_Qt(bibliotheque.Chemin)).fileName();
     setWindowTitle(fichier.isEmpty() ? QStringLiteral("Aperçu 3D")
                                      : QStringLiteral("Aperçu 3D - %1").arg(fichier));
 }

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <string>
 
+#include "chemins.h"
 #include "conversion/conversion.h"
 #include "features/controle.h"
 #include "texte.h"
@@ -42,9 +43,6 @@ public:
 private:
     const char*& marque_;
 };
-
-// The core takes paths as the file system's own bytes.
-std::string Chemin_Local(const QString& chemin) { return QFile::encodeName(chemin).toStdString(); }
 
 }  // namespace
 
@@ -196,7 +194,7 @@ void Feat_Frm::Ouvre_Feature(const QString& chemin)
 
 void Feat_Frm::Relecture(const QString& chemin)
 {
-    MessageLOG_->Ajoute_Log(QStringLiteral("Relecture : ") + chemin);
+    MessageLOG_->Ajoute_Log(QStringLiteral("Relecture : ") + Chemin_Affiche(chemin));
     Compte_Rendu_Conversion lecture;
     {
         const Commande_En_Cours marque(commande_en_cours_, "relecture");
@@ -235,7 +233,7 @@ void Feat_Frm::mnuIges_Click()
     if (chemin.isEmpty()) {
         return;
     }
-    Affiche_Message(QStringLiteral("Ecriture : ") + chemin);
+    Affiche_Message(QStringLiteral("Ecriture : ") + Chemin_Affiche(chemin));
     Options_Ecriture options;
     options.Groupes = mnuGroupes_->isChecked();
     Compte_Rendu_Conversion ecriture;
