@@ -29,6 +29,11 @@ endfunction()
 
 # The package's changelog: CHANGELOG.md, kept by hand, in the Debian changelog format.
 set(BRENVALE_MAINTENEURS "Brenvale maintainers <maintainers@brenvale.invalid>")
+# Windows has no use for the rest (changelog, manual pages, metadata of Linux desktops).
+if(WIN32)
+  return()
+endif()
+
 add_custom_command(OUTPUT ${_distribution_genere}/changelog
   COMMAND ${CMAKE_COMMAND} -DENTREE=${PROJECT_SOURCE_DIR}/CHANGELOG.md
           -DSORTIE=${_distribution_genere}/changelog -DPAQUET=brenvale

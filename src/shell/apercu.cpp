@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "apercu_panneau.h"
+#include "chemins.h"
 #include "conversion/apercu_scene.h"
 #include "texte.h"
 
@@ -73,10 +74,9 @@ void Fenetre_Apercu::Montre_Bibliotheque(const Bibliotheque_Feature& bibliothequ
 
 void Fenetre_Apercu::Montre_Bibliotheque(std::shared_ptr<const Bibliotheque_Feature> bibliotheque)
 {
-    const QString fichier =
-        bibliotheque->Chemin.empty()
-            ? QString()
-            : QFileInfo(QFile::decodeName(bibliotheque->Chemin.c_str())).fileName();
+    const QString fichier = bibliotheque->Chemin.empty()
+                                ? QString()
+                                : QFileInfo(Chemin_Qt(bibliotheque->Chemin)).fileName();
     setWindowTitle(fichier.isEmpty() ? QStringLiteral("Aperçu 3D")
                                      : QStringLiteral("Aperçu 3D - %1").arg(fichier));
     if (construction_.En_Cours()) {

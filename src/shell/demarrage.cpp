@@ -34,14 +34,17 @@ QString Message_Sans_Affichage()
 QTranslator* Installe_Traductions_Qt(QCoreApplication& application)
 {
     auto* traducteur = new QTranslator(&application);
-    if (!traducteur->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                          QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete traducteur;
-        return nullptr;
+    // A copy built into the program (the Windows build carries one) comes first, then Qt's own.
+    for (const QString& dossier :
+         {QStringLiteral(":/traductions"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (traducteur->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                             QStringLiteral("_"), dossier)) {
+            QCoreApplication::installTranslator(traducteur);
+            return traducteur;
+        }
     }
-    QCoreApplication::installTranslator(traducteur);
-    return traducteur;
+    delete traducteur;
+    return nullptr;
 }
 
 }  // namespace brenvale::shell

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "chemins.h"
 #include "conversion/conversion.h"
 #include "features/controle.h"
 #include "texte.h"
@@ -44,9 +45,6 @@ constexpr QRect Place_Arbre(0, 0, 241, 433);
 constexpr QSize Taille_Minimale(300, 320);
 // How often the status bar reads the progress of the running work.
 constexpr int Periode_Progression_Ms = 50;
-
-// The core takes paths as the file system's own bytes.
-std::string Chemin_Local(const QString& chemin) { return QFile::encodeName(chemin).toStdString(); }
 
 }  // namespace
 
@@ -368,7 +366,7 @@ void Feat_Frm::Ouvre_Feature(const QString& chemin)
 
 void Feat_Frm::Relecture(const QString& chemin)
 {
-    Affiche_Message(QStringLiteral("Relecture : ") + chemin);
+    Affiche_Message(QStringLiteral("Relecture : ") + Chemin_Affiche(chemin));
     Retient_Dossier(chemin);
     // A new library is built aside, on the work's thread, and takes the place of the one the
     // window holds only when complete; cancelled or failed, the window keeps what it had.
@@ -398,7 +396,8 @@ void Feat_Frm::Fin_Relecture(Relecture_En_Cours& lecture)
     const Progression* progression = travail_.progression();
     if (compte_rendu.Statut == Statut_Conversion_Etape::Annulee ||
         (progression != nullptr && progression->Annulee())) {
-        MessageLOG_->Ajoute_Log(QStringLiteral("Relecture annulée : ") + lecture.chemin);
+        MessageLOG_->Ajoute_Log(QStringLiteral("Relecture annulée : ") +
+                                Chemin_Affiche(lecture.chemin));
         TreeViewTOOL_->Arbre_Compteurs(table_);
         return;
     }
@@ -456,7 +455,7 @@ void Feat_Frm::mnuIges_Click()
     }
     const QString chemin = Avec_Extension(choisi, extension);
     Retient_Dossier(chemin);
-    Affiche_Message(QStringLiteral("Ecriture : ") + chemin);
+    Affiche_Message(QStringLiteral("Ecriture : ") + Chemin_Affiche(chemin));
     Options_Ecriture options;
     options.Groupes = mnuGroupes_->isChecked();
     auto ecriture = std::make_shared<Compte_Rendu_Conversion>();
@@ -472,7 +471,8 @@ void Feat_Frm::mnuIges_Click()
         },
         [=, this] {
             if (ecriture->Statut == Statut_Conversion_Etape::Annulee) {
-                MessageLOG_->Ajoute_Log(QStringLiteral("Ecriture annulée : ") + chemin +
+                MessageLOG_->Ajoute_Log(QStringLiteral("Ecriture annulée : ") +
+                                        Chemin_Affiche(chemin) +
                                         QStringLiteral(" n'a pas été modifié"));
                 return;
             }
