@@ -32,16 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Lit_Fichier;
-
-std::vector<std::string> Contenu(const fs::path& dossier)
-{
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(dossier)) {
-        noms.push_back(e.path().filename().string());
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
+using test::Noms_Du_Dossier;
 
 // Forwards every call to the real one and writes it down as "call role": roles are "dossier"
 // and, in order of creation, the files' roles given ("P", "D", "T" for an output that goes
@@ -187,7 +178,7 @@ TEST_F(Appels, EcritSynchroniseRenommeSynchroniseLeDossier)
     EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
     EXPECT_EQ(fs::status(sortie).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"), std::vector<std::string>{"p.igs"});
 }
 
 // Without anonymous files: the file being assembled has a unique name of this run until the
@@ -215,7 +206,8 @@ TEST_F(Appels, SansFichiersAnonymes)
         EXPECT_EQ(appels.appels, fin);
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         EXPECT_EQ(Lit_Fichier(sortie.string() + "~T"), "fichier de l'utilisateur\r\n");
-        EXPECT_EQ(Contenu(dossier / "sortie"), (std::vector<std::string>{"p.igs", "p.igs~T"}));
+        EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"),
+                  (std::vector<std::string>{"p.igs", "p.igs~T"}));
     }
 }
 
@@ -247,7 +239,7 @@ TEST_F(Appels, SansFichiersAnonymesEchecDuRenommage)
     EXPECT_NE(cr.Cause.find("impossible de remplacer"), std::string::npos) << cr.Cause;
     EXPECT_NE(cr.Cause.find("Input/output error"), std::string::npos) << cr.Cause;
     EXPECT_EQ(Lit_Fichier(sortie), "ancien\r\n");
-    EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"), std::vector<std::string>{"p.igs"});
 }
 
 // Without anonymous files, any signal that ends a program by default (SIGPIPE included: a
@@ -303,7 +295,7 @@ TEST_F(Appels, SansFichiersAnonymesSignalPendantLAssemblage)
         if (resultat != "ancien\r\n") {  // the signal was held until the rename had been done
             EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         }
-        EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"), std::vector<std::string>{"p.igs"});
     }
 }
 
@@ -378,7 +370,7 @@ TEST_F(Appels, EcritureInterrompueReprise)
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
         EXPECT_GT(interruptions.interrompues, 0);
         EXPECT_EQ(Lit_Fichier(sortie), attendu);
-        EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"), std::vector<std::string>{"p.igs"});
     }
 }
 
@@ -418,7 +410,7 @@ TEST_F(Appels, ProprietaireRefuse)
                 << cr.Cause;
             EXPECT_EQ(Lit_Fichier(sortie), "ancien\r\n");
         }
-        EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"), std::vector<std::string>{"p.igs"});
     }
 }
 
@@ -473,7 +465,7 @@ TEST_F(Appels, NomTemporaireDejaPris)
         ASSERT_FALSE(nom_pris.plante.empty());
         EXPECT_EQ(Lit_Fichier(dossier / "sortie" / nom_pris.plante), "planté\n");
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
-        EXPECT_EQ(Contenu(dossier / "sortie"),
+        EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"),
                   (std::vector<std::string>{"p.igs", nom_pris.plante}));
     }
 }
@@ -495,7 +487,7 @@ TEST_F(Appels, SansFichiersAnonymesBrouillonsSansNom)
         ASSERT_NE(cree + 1, a.end());
         EXPECT_EQ(*(cree + 1), std::string("unlinkat ") + role);
     }
-    EXPECT_EQ(Contenu(dossier / "sortie"), std::vector<std::string>{"p.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(dossier / "sortie"), std::vector<std::string>{"p.igs"});
 }
 
 }  // namespace

@@ -34,16 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Lit_Fichier;
-
-std::vector<std::string> Contenu(const fs::path& dossier)
-{
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(dossier)) {
-        noms.push_back(e.path().filename().string());
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
+using test::Noms_Du_Dossier;
 
 // The signals whose default action ends a program, that another process may send.
 std::vector<int> Signaux_Fatals()
@@ -182,7 +173,7 @@ TEST_P(Flux_Standard, LeFichierNeChangePas)
     const std::string texte_erreurs = Lit_Fichier(erreurs);
     EXPECT_EQ(Compte(texte_erreurs, "le journal n'a pas pu être écrit"), cas.messages_journal)
         << texte_erreurs;
-    EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"plaque.igs"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fiabilite, Flux_Standard,
@@ -246,7 +237,7 @@ TEST_F(Processus, LimiteDeTailleDeFichier)
         << texte;
     EXPECT_NE(texte.find("File too large"), std::string::npos) << texte;
     EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
-    EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"plaque.igs"});
 }
 
 // Standard descriptors closed by the launcher are held open by Prepare_Processus, so that no file
@@ -291,7 +282,7 @@ TEST_F(Processus, LimiteDeTailleSansPreparation)
     }
     EXPECT_EQ(Attend(pid), 3);
     EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
-    EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"plaque.igs"});
 }
 
 // Each signal that ends a program by default, sent while the output is written: the program ends
@@ -349,7 +340,7 @@ TEST_F(Processus, ChaqueSignalFatalPendantLEcriture)
                               std::vector<std::string>{});
                 }
             }
-            EXPECT_EQ(Contenu(travail), std::vector<std::string>{"plaque.igs"});
+            EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"plaque.igs"});
         }
     }
     EXPECT_GT(atteints, 0) << "every output went through before its signal";
@@ -589,7 +580,7 @@ TEST_F(Exfat, HuitEcrivainsSurLaMemeSortie)
             }
         }
         EXPECT_TRUE(Lit_Fichier(sortie) == reference);
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"course.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"course.igs"});
     }
     EXPECT_EQ(echecs, 0);
 }
@@ -610,7 +601,7 @@ TEST_F(Exfat, NomDe205OctetsEnCaracteresAccentues)
         const pid_t pid = Lance({entree.string(), (travail / nom).string()}, erreurs, Sortie_Nulle);
         EXPECT_EQ(Attend(pid), 0) << Lit_Fichier(erreurs);
         EXPECT_EQ(test::Analyse_Fichier_IGES(travail / nom).Problemes, std::vector<std::string>{});
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{nom});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{nom});
     }
 }
 
@@ -649,7 +640,7 @@ TEST_F(Exfat, SignalPendantLAssemblageNomme)
         if (Lit_Fichier(sortie) != "ancienne sortie\r\n") {
             EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
         }
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"gros.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"gros.igs"});
     }
     EXPECT_GT(atteints, 0) << "every output went through before its signal";
 }
@@ -671,7 +662,7 @@ TEST_F(Exfat, GroupesSousUneLimiteDeTaille)
         });
         EXPECT_EQ(Attend(pid), 3) << Lit_Fichier(erreurs);
         EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"p.igs"});
     }
 }
 

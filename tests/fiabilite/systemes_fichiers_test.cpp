@@ -25,16 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Lit_Fichier;
-
-std::vector<std::string> Contenu(const fs::path& dossier)
-{
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(dossier)) {
-        noms.push_back(e.path().filename().string());
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
+using test::Noms_Du_Dossier;
 
 struct Cas_Nom {
     const char* nom;
@@ -179,7 +170,7 @@ TEST_F(Autres_Systemes, SansProprietaires)
         const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"p.igs"});
     }
 }
 
@@ -211,7 +202,7 @@ TEST_F(Autres_Systemes, GroupesEchecNeLaisseRien)
                                       Limite_Enregistrements);
         EXPECT_FALSE(cr.Reussi);
         EXPECT_EQ(Lit_Fichier(sortie), "ancien\r\n");
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"p.igs"});
     }
     {
         SCOPED_TRACE("réussite");
@@ -221,7 +212,7 @@ TEST_F(Autres_Systemes, GroupesEchecNeLaisseRien)
                                       Limite_Enregistrements);
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"p.igs"});
     }
 }
 
@@ -238,7 +229,7 @@ TEST_F(Autres_Systemes, CibleRemplaceeParUnAutreEcrivain)
         const auto cr = Ecriture_IGES(sortie.string(), bibliotheque, messages, reglages);
         ASSERT_TRUE(cr.Reussi) << cr.Cause;
         EXPECT_EQ(test::Analyse_Fichier_IGES(sortie).Problemes, std::vector<std::string>{});
-        EXPECT_EQ(Contenu(travail), std::vector<std::string>{"p.igs"});
+        EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{"p.igs"});
     }
 }
 

@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Analyse_Fichier_IGES;
 using test::Lit_Fichier;
+using test::Noms_Du_Dossier;
 
 Feature_Circulaire Trou(int i)
 {
@@ -78,17 +79,6 @@ Bibliotheque_Feature Bibliotheque(int nb_trous, bool autres_genres = false)
     return b;
 }
 
-// The names of the files in a folder, sorted.
-std::vector<std::string> Contenu(const fs::path& dossier)
-{
-    std::vector<std::string> noms;
-    for (const auto& e : fs::directory_iterator(dossier)) {
-        noms.push_back(e.path().filename().string());
-    }
-    std::sort(noms.begin(), noms.end());
-    return noms;
-}
-
 std::vector<std::string> Lignes(const std::string& octets)
 {
     std::vector<std::string> lignes;
@@ -135,7 +125,7 @@ TEST_F(Ecriture, SortieIGES_NumeroteLesEntitesEtEcritUneFoisPourToutes)
         EXPECT_EQ(p[2].substr(0, 8), "0,0;    ");
         EXPECT_EQ(p[2].substr(64), "       3P0000003");
     }
-    EXPECT_TRUE(Contenu(dossier.chemin()).empty()) << "the output object removes its files";
+    EXPECT_TRUE(Noms_Du_Dossier(dossier.chemin()).empty()) << "the output object removes its files";
 }
 
 TEST_F(Ecriture, BibliothequeVide_DixEnregistrementsExacts)
@@ -165,7 +155,7 @@ TEST_F(Ecriture, BibliothequeVide_DixEnregistrementsExacts)
     EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 0 Circulaire(s)",
                                                       "Ecriture IGES 0 Oblong(s)",
                                                       "Ecriture IGES 0 Rectangle(s)"}));
-    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
 TEST_F(Ecriture, CheminFeatureLongCoupeAColonne72)
@@ -192,7 +182,7 @@ TEST_F(Ecriture, BibliothequeComplete_StructureSaineEtJournal)
     EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 4 Circulaire(s)",
                                                       "Ecriture IGES 1 Oblong(s)",
                                                       "Ecriture IGES 1 Rectangle(s)"}));
-    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
 // The entities that another entity of the file points to (members, curves, surfaces, matrices).
@@ -340,7 +330,7 @@ TEST_F(Ecriture, EnBlocsLesOctetsDUneEcritureFeatureApresFeature)
     EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture IGES 9001 Circulaire(s)",
                                                       "Ecriture IGES 1 Oblong(s)",
                                                       "Ecriture IGES 1 Rectangle(s)"}));
-    EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+    EXPECT_EQ(Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
 }
 
 TEST_F(Ecriture, EchecDansUnBlocLointain_LaFeatureEstNommee)
@@ -351,7 +341,7 @@ TEST_F(Ecriture, EchecDansUnBlocLointain_LaFeatureEstNommee)
     ASSERT_FALSE(cr.Reussi);
     EXPECT_NE(cr.Cause.find("FEAT5000 (TYPE1)"), std::string::npos) << cr.Cause;
     EXPECT_EQ(messages.log, std::vector<std::string>{"ERREUR Ecriture IGES : " + cr.Cause});
-    EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+    EXPECT_TRUE(Noms_Du_Dossier(dossier.chemin()).empty());
 }
 
 TEST_F(Ecriture, PlusDe32767EnregistrementsD)
@@ -378,7 +368,7 @@ TEST_F(Ecriture, RemplaceLeFichierPrecedentSansToucherAuxFichiersDeLUtilisateur)
     ASSERT_TRUE(Ecriture_IGES(Chemin(), b, messages, reglages).Reussi);
     EXPECT_EQ(Lit_Fichier(Chemin()), premier);
     EXPECT_EQ(
-        Contenu(dossier.chemin()),
+        Noms_Du_Dossier(dossier.chemin()),
         (std::vector<std::string>{"plaque.igs", "plaque.igs~D", "plaque.igs~P", "plaque.igs~T"}));
     for (const char* nom : {"plaque.igs~P", "plaque.igs~D", "plaque.igs~T"}) {
         EXPECT_EQ(Lit_Fichier(Chemin(nom)), std::string("fichier de l'utilisateur ") + nom);
@@ -422,15 +412,15 @@ TEST_P(Echec, RienNeResteEtLaCauseEstJournalisee)
     switch (GetParam().reste) {
         case Reste::Ancien_Fichier:
             EXPECT_EQ(Lit_Fichier(chemin), ancien);
-            EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+            EXPECT_EQ(Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
             break;
         case Reste::Dossier:
             EXPECT_TRUE(fs::is_directory(chemin));
-            EXPECT_TRUE(Contenu(chemin).empty());
-            EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
+            EXPECT_TRUE(Noms_Du_Dossier(chemin).empty());
+            EXPECT_EQ(Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"plaque.igs"});
             break;
         case Reste::Rien:
-            EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+            EXPECT_TRUE(Noms_Du_Dossier(dossier.chemin()).empty());
             break;
     }
 }

@@ -1,5 +1,6 @@
 #include "support/support.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -75,6 +76,16 @@ std::filesystem::path Donnee(std::string_view nom)
 std::filesystem::path Exemple(std::string_view nom)
 {
     return std::filesystem::path(BRENVALE_EXAMPLES) / nom;
+}
+
+std::vector<std::string> Noms_Du_Dossier(const std::filesystem::path& dossier)
+{
+    std::vector<std::string> noms;
+    for (const auto& e : std::filesystem::directory_iterator(dossier)) {
+        noms.push_back(e.path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
 }
 
 }  // namespace brenvale::test

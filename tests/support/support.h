@@ -43,6 +43,8 @@ private:
 std::string Lit_Fichier(const std::filesystem::path& chemin);
 // Writes bytes to a file, replacing it.
 void Ecrit_Fichier(const std::filesystem::path& chemin, std::string_view octets);
+// The names of the entries of a folder (not of its subfolders), sorted.
+std::vector<std::string> Noms_Du_Dossier(const std::filesystem::path& dossier);
 
 // Whether this process reads files whose permission bits forbid it (root; Windows, whose
 // permission bits only mark a file read-only).
