@@ -1,4 +1,5 @@
 // The about box's texts, size and look.
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTest>
 
@@ -41,7 +42,13 @@ private slots:
               "SANS GARANTIE NI CONDITION D'AUCUNE SORTE", "ne pourra être tenu responsable"}) {
             QVERIFY2(texte.contains(QString::fromUtf8(terme)), terme);
         }
+        // The system's fixed-pitch face. The offscreen platform on Windows (the tests' platform
+        // under wine) has no theme to name one and gives its general face in its place.
+        QCOMPARE(boite.Warranty->font().family(),
+                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+#ifndef _WIN32
         QVERIFY(QFontInfo(boite.Warranty->font()).fixedPitch());
+#endif
         QVERIFY(boite.Warranty->wordWrap());
         // The whole text fits the designed frame.
         const QRect place = boite.Warranty->contentsRect().adjusted(4, 4, -4, -4);

@@ -1,6 +1,8 @@
 // The main window driven as a user would: menus, dialogs (answered by a double), the log, the
 // tree, the Escape question, the layout rules, drops and the about box.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QAction>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "chemins.h"
 #include "doubles.h"
 #include "fenetre.h"
 
@@ -30,6 +33,9 @@ using brenvale::shell::test::Feature_Trois;
 using brenvale::shell::test::Feature_Type_Inconnu;
 
 namespace {
+
+// A path as the log shows it: with the system's own separators.
+QString Vu(const QString& chemin) { return brenvale::shell::Chemin_Affiche(chemin); }
 
 QStringList Textes_Arbre(const Feat_Frm& fenetre)
 {
@@ -204,10 +210,10 @@ private slots:
         QCOMPARE(fenetre.windowTitle(), "Tool - " + nom);
         QStringList attendu;
         for (const QString& ligne : journal)
-            attendu << QString(ligne).replace(QStringLiteral("%1"), chemin);
+            attendu << QString(ligne).replace(QStringLiteral("%1"), Vu(chemin));
         QCOMPARE(fenetre.journal()->lignes(), attendu);
         QVERIFY(dialogues.messages.isEmpty());
-        QCOMPARE(QString::fromLocal8Bit(fenetre.bibliotheque().Chemin), chemin);
+        QCOMPARE(brenvale::shell::Chemin_Qt(fenetre.bibliotheque().Chemin), Vu(chemin));
     }
 
     // A point the reader cannot read is asked about in a message box, through the same double.
@@ -227,9 +233,9 @@ private slots:
         Ouvre(fenetre, chemin);
         QCOMPARE(dialogues.messages, QStringList{"Erreur relecture point 1;2 = <1> Tab"});
         QCOMPARE(dialogues.parents_messages.value(0), &fenetre);
-        QCOMPARE(journal_pendant_la_boite, QStringList{"Relecture : " + chemin});
+        QCOMPARE(journal_pendant_la_boite, QStringList{"Relecture : " + Vu(chemin)});
         QCOMPARE(fenetre.journal()->lignes(),
-                 (QStringList{"Relecture : " + chemin,
+                 (QStringList{"Relecture : " + Vu(chemin),
                               "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
                               "Fin de Relecture : 3 Feature(s) trouvé(s)",
                               "Contrôle : 1 feature(s) à vérifier, voir Aperçu 3D"}));
@@ -282,9 +288,9 @@ private slots:
         Feat_Frm fenetre(dialogues);
         if (lu_avant) Choisit(fenetre, "mnuImport");
         Choisit(fenetre, "mnuImport");
-        const QString erreur = "ATTENTION ERREUR : " + absent + " : fichier introuvable";
+        const QString erreur = "ATTENTION ERREUR : " + Vu(absent) + " : fichier introuvable";
         QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
-                 (QStringList{"Relecture : " + absent, erreur}));
+                 (QStringList{"Relecture : " + Vu(absent), erreur}));
         QCOMPARE(fenetre.journal()->lignes_problemes(), QStringList{erreur});
         QCOMPARE(dialogues.messages, QStringList{erreur});
         QCOMPARE(Textes_Arbre(fenetre), arbre);
@@ -305,10 +311,12 @@ private slots:
         // The save proposes the plate still loaded, and writes it.
         QCOMPARE(dialogues.propositions, QStringList{dossier.filePath("plaque.igs")});
         QCOMPARE(fenetre.journal()->lignes_derniere_commande().value(0),
-                 "Ecriture : " + dossier.filePath(QStringLiteral("sortie.igs")));
+                 "Ecriture : " + Vu(dossier.filePath(QStringLiteral("sortie.igs"))));
         QFile sortie(dossier.filePath(QStringLiteral("sortie.igs")));
         QVERIFY(sortie.open(QIODevice::ReadOnly));
-        QVERIFY(sortie.readAll().contains(QFile::encodeName(present)));
+        // The start section names the plate read, cut at its 72 columns.
+        const QByteArray nom = QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
+        QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom.left(72 - 19)));
     }
 
     // Each command's lines follow the earlier ones; RAZ Log alone empties the log. Problem lines
@@ -331,9 +339,9 @@ private slots:
         Ouvre(fenetre, sain);
         Ouvre(fenetre, probleme);
         const QStringList attendu{
-            "Relecture : " + sain,
+            "Relecture : " + Vu(sain),
             "Fin de Relecture : 3 Feature(s) trouvé(s)",
-            "Relecture : " + probleme,
+            "Relecture : " + Vu(probleme),
             "Feature FEAT1 : 3D_DIR rendu perpendiculaire à 3D_NOR",
             "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
             "Type de feature non traitéTYPEé",
@@ -389,7 +397,7 @@ private slots:
             return;
         }
         QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
-                 QStringList{"Ecriture : " + sortie} + comptes);
+                 QStringList{"Ecriture : " + Vu(sortie)} + comptes);
         QFile fichier(sortie);
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         const QByteArray debut = fichier.read(82);
@@ -457,7 +465,7 @@ private slots:
         Ouvre(fenetre, source);
         Choisit(fenetre, "mnuIges");
         const QStringList lignes = fenetre.journal()->lignes_derniere_commande();
-        QCOMPARE(lignes.value(0), "Ecriture : " + sortie);
+        QCOMPARE(lignes.value(0), "Ecriture : " + Vu(sortie));
         QVERIFY2(lignes.last().startsWith(QStringLiteral("ERREUR Ecriture IGES : ")),
                  qPrintable(lignes.join('\n')));
         // The report is not dropped: the save stops the user with the same cause.
@@ -471,6 +479,9 @@ private slots:
     // reader, and the node stays.
     void enregistrer_sur_un_tube_nomme()
     {
+#ifdef _WIN32
+        QSKIP("Windows has no named pipes in its file system");
+#else
         QTemporaryDir dossier;
         const QString sortie = dossier.filePath(QStringLiteral("tube.igs"));
         QCOMPARE(::mkfifo(QFile::encodeName(sortie).constData(), 0644), 0);
@@ -492,6 +503,7 @@ private slots:
             QDir(dossier.path())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList{QStringLiteral("plaque.feat"), QStringLiteral("tube.igs")}));
+#endif
     }
 
     // "ESC ?" is asked once, before the focused control gets the key, and the key still reaches it.
@@ -671,7 +683,7 @@ private slots:
         QCoreApplication::processEvents();
         fenetre.Attends_Travail();
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
-        QCOMPARE(fenetre.journal()->lignes().value(0), "Relecture : " + chemin);
+        QCOMPARE(fenetre.journal()->lignes().value(0), "Relecture : " + Vu(chemin));
         QVERIFY(dialogues.filtres_ouvrir.isEmpty());
     }
 
@@ -693,7 +705,7 @@ private slots:
         fenetre.Ouvre_Feature(chemin);
         fenetre.Attends_Travail();
         QCOMPARE(fenetre.journal()->lignes(),
-                 (QStringList{"Relecture : " + chemin, "Commande refusée : relecture en cours",
+                 (QStringList{"Relecture : " + Vu(chemin), "Commande refusée : relecture en cours",
                               "Type de feature non traitéTYPEé",
                               "Fin de Relecture : 3 Feature(s) trouvé(s)"}));
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
@@ -724,7 +736,7 @@ private slots:
         QTest::mouseClick(fenetre.bouton_annuler(), Qt::LeftButton);
         fenetre.Attends_Travail();
         QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
-                 (QStringList{"Relecture : " + longue, "Relecture annulée : " + longue}));
+                 (QStringList{"Relecture : " + Vu(longue), "Relecture annulée : " + Vu(longue)}));
         QCOMPARE(fenetre.bibliotheque().Nb_Lus, 3);
         QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
         QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
@@ -752,7 +764,7 @@ private slots:
         fenetre.bouton_annuler()->click();
         fenetre.Attends_Travail();
         QCOMPARE(fenetre.journal()->lignes().last(),
-                 "Ecriture annulée : " + igs + " n'a pas été modifié");
+                 "Ecriture annulée : " + Vu(igs) + " n'a pas été modifié");
         QVERIFY(dialogues.messages.isEmpty());
         QFile ancien(igs);
         QVERIFY(ancien.open(QIODevice::ReadOnly));
@@ -786,7 +798,7 @@ private slots:
         QCOMPARE(QByteArray(progression->Etape()), QByteArray("Contrôle"));
         fenetre.bouton_annuler()->click();  // at once, without running the queued end
         fenetre.Attends_Travail();
-        QCOMPARE(fenetre.journal()->lignes().last(), "Relecture annulée : " + seconde);
+        QCOMPARE(fenetre.journal()->lignes().last(), "Relecture annulée : " + Vu(seconde));
         QCOMPARE(fenetre.fichier_charge(), premiere);
         QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
     }
