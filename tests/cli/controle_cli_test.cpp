@@ -6,26 +6,17 @@
 #include <sstream>
 
 #include "cli/convertisseur.h"
+#include "support/lancement.h"
 #include "support/support.h"
 
 namespace brenvale {
 namespace {
 
-struct Resultat {
-    int statut = -1;
-    std::string sortie;
-    std::string erreurs;
-};
+using Resultat = test::Lancement;
 
 Resultat Controle(const std::filesystem::path& fichier)
 {
-    std::ostringstream sortie;
-    std::ostringstream erreurs;
-    Resultat r;
-    r.statut = Convertir({"--check", fichier.string()}, {}, sortie, erreurs);
-    r.sortie = sortie.str();
-    r.erreurs = erreurs.str();
-    return r;
+    return test::Lance_Convertisseur({"--check", fichier.string()});
 }
 
 // A plate with one feature for each problem the check knows, a sound hole, a feature the reader

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "brenvale_version.h"
+#include "support/lancement.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -29,25 +30,12 @@ constexpr std::string_view Plaque =
     "6\r\n"
     "3D_ORI=100;0;-6\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
 
-struct Resultat {
-    int statut = -1;
-    std::string sortie;
-    std::string erreurs;
-};
+using Resultat = test::Lancement;
 
 Resultat Lance(const std::vector<std::string>& arguments,
-               Environnement_Conversion environnement = {})
+               const Environnement_Conversion& environnement = {})
 {
-    if (!environnement.Date_Source) {
-        environnement.Date_Source = 1700000000;
-    }
-    std::ostringstream sortie;
-    std::ostringstream erreurs;
-    Resultat r;
-    r.statut = Convertir(arguments, environnement, sortie, erreurs);
-    r.sortie = sortie.str();
-    r.erreurs = erreurs.str();
-    return r;
+    return test::Lance_Convertisseur(arguments, environnement);
 }
 
 class Convertisseur : public ::testing::Test {

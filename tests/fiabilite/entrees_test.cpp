@@ -18,6 +18,7 @@
 #include "cli/convertisseur.h"
 #include "fiabilite/programme.h"
 #include "support/iges_structure.h"
+#include "support/lancement.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -50,11 +51,7 @@ std::size_t Compte(const std::string& texte, const std::string& motif)
     return n;
 }
 
-struct Resultat {
-    int statut = -1;
-    std::string sortie;
-    std::string erreurs;
-};
+using Resultat = test::Lancement;
 
 class Entrees : public ::testing::Test {
 protected:
@@ -66,15 +63,7 @@ protected:
     {
         test::Ecrit_Fichier(entree, octets);
         options.push_back(entree.string());
-        Environnement_Conversion environnement;
-        environnement.Date_Source = 1700000000;
-        std::ostringstream sortie;
-        std::ostringstream erreurs;
-        Resultat r;
-        r.statut = Convertir(options, environnement, sortie, erreurs);
-        r.sortie = sortie.str();
-        r.erreurs = erreurs.str();
-        return r;
+        return test::Lance_Convertisseur(options);
     }
 };
 

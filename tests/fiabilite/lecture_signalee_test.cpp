@@ -13,6 +13,7 @@
 
 #include "cli/convertisseur.h"
 #include "support/iges_structure.h"
+#include "support/lancement.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -78,11 +79,8 @@ struct Cas_Lecture {
 
 void PrintTo(const Cas_Lecture& cas, std::ostream* os) { *os << cas.nom; }
 
-struct Resultat {
-    int statut = -1;
-    std::string sortie;
-    std::string erreurs;
-    std::string igs;
+struct Resultat : test::Lancement {
+    std::string igs;  // the file written; empty when none was
 };
 
 class Lecture_Signalee : public ::testing::TestWithParam<Cas_Lecture> {
@@ -96,14 +94,7 @@ protected:
         test::Ecrit_Fichier(entree, octets);
         fs::remove(igs);
         options.push_back(entree.string());
-        Environnement_Conversion environnement;
-        environnement.Date_Source = 1700000000;
-        std::ostringstream sortie;
-        std::ostringstream erreurs;
-        Resultat r;
-        r.statut = Convertir(options, environnement, sortie, erreurs);
-        r.sortie = sortie.str();
-        r.erreurs = erreurs.str();
+        Resultat r{test::Lance_Convertisseur(options), {}};
         if (fs::exists(igs)) {
             r.igs = test::Lit_Fichier(igs);
         }
