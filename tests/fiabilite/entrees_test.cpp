@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "cli/convertisseur.h"
+#include "fiabilite/fichier_converti.h"
 #include "fiabilite/programme.h"
 #include "support/iges_structure.h"
-#include "support/lancement.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -26,21 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::Fichier;
 using test::Lit_Fichier;
-
-const std::string Repere = "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
-
-std::string Fichier(const std::string& nb, const std::string& sections)
-{
-    return "[FICHIER]\r\nFichier=essai\r\nNbFeatures=" + nb + "\r\n" + sections;
-}
-
-std::string Section(int n, const std::string& corps)
-{
-    return "[FEAT" + std::to_string(n) + "]\r\n" + corps;
-}
-
-const std::string Trou = "TYPE_FEATURE=TYPE1\r\nNOM=T\r\nDIAMETRE=6\r\nHAUTEUR=10\r\n" + Repere;
+using test::Section;
+using test::Trou;
 
 std::size_t Compte(const std::string& texte, const std::string& motif)
 {
@@ -51,21 +40,9 @@ std::size_t Compte(const std::string& texte, const std::string& motif)
     return n;
 }
 
-using Resultat = test::Lancement;
+using Resultat = test::Conversion;
 
-class Entrees : public ::testing::Test {
-protected:
-    test::Dossier_Temporaire dossier;
-    fs::path entree = dossier / "entree.feat";
-    fs::path igs = dossier / "entree.igs";
-
-    Resultat Convertit(const std::string& octets, std::vector<std::string> options = {})
-    {
-        test::Ecrit_Fichier(entree, octets);
-        options.push_back(entree.string());
-        return test::Lance_Convertisseur(options);
-    }
-};
+class Entrees : public ::testing::Test, protected test::Fichier_Converti {};
 
 struct Cas_Entree {
     const char* nom;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/convertisseur.h"
+#include "fiabilite/fichier_converti.h"
 #include "support/iges_structure.h"
-#include "support/lancement.h"
 #include "support/support.h"
 
 namespace brenvale {
@@ -21,19 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-const std::string Repere = "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
-const std::string Trou = "TYPE_FEATURE=TYPE1\r\nNOM=T\r\nDIAMETRE=6\r\nHAUTEUR=10\r\n" + Repere;
-
-std::string Fichier(const std::string& nb, const std::string& sections)
-{
-    return "[FICHIER]\r\nFichier=essai\r\nNbFeatures=" + nb + "\r\n" + sections;
-}
-
-std::string Section(int n, const std::string& corps)
-{
-    return "[FEAT" + std::to_string(n) + "]\r\n" + corps;
-}
+using test::Fichier;
+using test::Section;
+using test::Trou;
 
 std::string Trous(int nombre)
 {
@@ -79,28 +69,10 @@ struct Cas_Lecture {
 
 void PrintTo(const Cas_Lecture& cas, std::ostream* os) { *os << cas.nom; }
 
-struct Resultat : test::Lancement {
-    std::string igs;  // the file written; empty when none was
-};
+using Resultat = test::Conversion;
 
-class Lecture_Signalee : public ::testing::TestWithParam<Cas_Lecture> {
-protected:
-    test::Dossier_Temporaire dossier;
-    fs::path entree = dossier / "entree.feat";
-    fs::path igs = dossier / "entree.igs";
-
-    Resultat Convertit(const std::string& octets, std::vector<std::string> options = {})
-    {
-        test::Ecrit_Fichier(entree, octets);
-        fs::remove(igs);
-        options.push_back(entree.string());
-        Resultat r{test::Lance_Convertisseur(options), {}};
-        if (fs::exists(igs)) {
-            r.igs = test::Lit_Fichier(igs);
-        }
-        return r;
-    }
-};
+class Lecture_Signalee : public ::testing::TestWithParam<Cas_Lecture>,
+                         protected test::Fichier_Converti {};
 
 TEST_P(Lecture_Signalee, DiteEtEcriteCommeLaRegleLaLit)
 {
@@ -115,6 +87,7 @@ TEST_P(Lecture_Signalee, DiteEtEcriteCommeLaRegleLaLit)
         EXPECT_NE(r.erreurs.find(cas.bilan), std::string::npos) << r.erreurs;
     }
     EXPECT_EQ(test::Analyse_Fichier_IGES(igs).Problemes, std::vector<std::string>{});
+    fs::remove(igs);  // what is compared is the plain file's own output
     const Resultat equivalent = Convertit(cas.equivalent);
     ASSERT_FALSE(equivalent.igs.empty()) << equivalent.erreurs;
     EXPECT_TRUE(r.igs == equivalent.igs) << "the bytes written differ from the plain file's";
