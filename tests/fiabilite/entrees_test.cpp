@@ -10,12 +10,10 @@
 #include <functional>
 #include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "cli/convertisseur.h"
 #include "fiabilite/fichier_converti.h"
 #include "fiabilite/programme.h"
 #include "support/iges_structure.h"

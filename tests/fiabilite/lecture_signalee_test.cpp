@@ -7,11 +7,9 @@
 
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/convertisseur.h"
 #include "fiabilite/fichier_converti.h"
 #include "support/iges_structure.h"
 #include "support/support.h"
@@ -200,19 +198,11 @@ TEST(Lecture_Signalee_Controle, UneRangeeParValeurEtParDefaut)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         test::Ecrit_Fichier(entree, c.octets);
-        std::ostringstream sortie;
-        std::ostringstream erreurs;
-        const int statut = Convertir({"--check", entree.string()}, {}, sortie, erreurs);
-        EXPECT_EQ(statut, c.statut) << erreurs.str();
-        EXPECT_EQ(sortie.str(), c.rangees);
+        const test::Lancement r = test::Lance_Convertisseur({"--check", entree.string()});
+        EXPECT_EQ(r.statut, c.statut) << r.erreurs;
+        EXPECT_EQ(r.sortie, c.rangees);
     }
 }
-
-}  // namespace
-}  // namespace brenvale
-
-namespace brenvale {
-namespace {
 
 // A failed output names the feature by its NOM and the file by its path: both may hold
 // Windows-1252 bytes (the FEATURE file's, a name made on Windows), and standard error shows them
@@ -226,11 +216,9 @@ TEST(Erreurs_En_UTF8, NomEtCheminWindows1252)
                                         "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nNOM=Pi\xE8"
                                         "ce\r\nDIAMETRE=6\r\nHAUTEUR=10\r\n"
                                         "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;0;1\r\n"));
-    std::ostringstream journal;
-    std::ostringstream erreurs;
-    const int statut = Convertir({entree.string(), sortie.string()}, {}, journal, erreurs);
-    EXPECT_EQ(statut, 3);
-    const std::string texte = erreurs.str();
+    const test::Lancement r = test::Lance_Convertisseur({entree.string(), sortie.string()});
+    EXPECT_EQ(r.statut, 3);
+    const std::string& texte = r.erreurs;
     EXPECT_NE(texte.find("sortie-\xC3\xA9.igs"), std::string::npos) << texte;
     EXPECT_NE(texte.find("« Pi\xC3\xA8"
                          "ce »"),
