@@ -20,8 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The programs carry their C and C++ runtime and winpthread: one .exe, no DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs run through wine; scripts/windows starts a persistent wineserver first.
+# Test programs run through wine, started again when wine fails to start them (lance-wine);
+# scripts/windows starts a persistent wineserver first.
 find_program(BRENVALE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(BRENVALE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${BRENVALE_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/lance-wine ${BRENVALE_WINE})
 endif()
