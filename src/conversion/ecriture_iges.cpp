@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/chemins.h"
+#include "conversion/cible_ecriture.h"
 #include "features/bibliotheque_entites.h"
 #include "iges/compteur_entites.h"
 #include "iges/enregistrements.h"
@@ -313,21 +313,8 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
     };
     try {
         debut_progression();
-        // Saving over the FEATURE file that was read would destroy the user's source data.
-        std::error_code ec;
-        if (!bibliotheque.Chemin.empty() &&
-            std::filesystem::equivalent(Chemin_Systeme(chemin), Chemin_Systeme(bibliotheque.Chemin),
-                                        ec) &&
-            !ec) {
-            throw Erreur_Sortie_IGES("« " + chemin +
-                                     " » est le fichier FEATURE lu : il ne sera pas remplacé");
-        }
-        Cible_Sortie cible(chemin);
-        if (cible.Autres_Liens() > 0) {
-            messages.Ajoute_Log(
-                "« " + chemin + " » a " + std::to_string(cible.Autres_Liens()) +
-                " autre(s) nom(s) (liens physiques) : ils gardent l'ancien contenu");
-        }
+        Cible_Ecriture cible_ecriture(chemin, bibliotheque, messages);
+        Cible_Sortie& cible = cible_ecriture.Cible();
 
         std::string entete;
         std::int32_t compteur_s = 1;

@@ -1,5 +1,6 @@
-// Output formats. Each format is one writer beside the others (ecriture_iges.cpp for IGES) and
-// one row of the table in format_sortie.cpp; the front ends name a format and never a writer.
+// Output formats. Each format is one writer beside the others (ecriture_iges.cpp for IGES,
+// ecriture_step.cpp for STEP) and one row of the table in format_sortie.cpp; the front ends name a
+// format and never a writer.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct Compte_Rendu_Conversion;
 struct Options_Ecriture {
     // After every feature, one named group per feature and a root group named after the FEATURE
     // file (see iges/groupes.h), logged as "Ecriture IGES 23 Groupe(s)". The entities before them
-    // are the same with or without.
+    // are the same with or without. IGES only: a STEP file always names each feature.
     bool Groupes = false;
     // Advanced feature by feature while the file is built; a cancel asked for there makes the
     // writer throw Annulation, its temporaries removed and the earlier file intact. None: no
@@ -28,13 +29,13 @@ struct Options_Ecriture {
     Progression* Suivi = nullptr;
 };
 
-enum class Format_Sortie : std::uint8_t { IGES };
+enum class Format_Sortie : std::uint8_t { IGES, STEP };
 
 // One output format as the front ends see it.
 struct Ecrivain_Sortie {
     Format_Sortie Format;
     std::string_view Nom;        // in the log's lines: "ERREUR Ecriture IGES : "
-    std::string_view Extension;  // of its files, the point included: ".igs"
+    std::string_view Extension;  // of its files, the point included: ".igs", ".stp"
     std::string_view Filtre;     // of the save dialog: "Fichier IGES (*.igs)"
     // Writes the whole library at the path, replacing the file there only when complete; logs its
     // own lines and its failure's cause; returns Reussie or Sortie_Echouee with the cause. May
