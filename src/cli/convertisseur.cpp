@@ -22,16 +22,21 @@ namespace brenvale {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage : brenvale-convert [--dry-run] [--groupes] ENTREE.feat [SORTIE.igs]\n"
+    "Usage : brenvale-convert [--dry-run] [--groupes] [--format step|iges] ENTREE.feat\n"
+    "                         [SORTIE.igs|SORTIE.stp]\n"
     "        brenvale-convert --check ENTREE.feat\n"
     "\n"
-    "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs (par défaut, ENTREE\n"
-    "avec l'extension .igs). Les lignes du journal vont sur la sortie standard, les messages\n"
-    "d'erreur sur la sortie d'erreur.\n"
+    "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs, ou le fichier STEP\n"
+    "SORTIE.stp quand la sortie finit par .stp ou .step (par défaut, ENTREE avec l'extension\n"
+    ".igs). Les lignes du journal vont sur la sortie standard, les messages d'erreur sur la\n"
+    "sortie d'erreur.\n"
     "\n"
     "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
-    "  --groupes   ajoute un groupe nommé par feature, pour que les logiciels de CAO\n"
-    "              (FreeCAD, Open CASCADE) montrent un objet coloré par feature\n"
+    "  --format    step : fichier STEP (AP214), chaque feature un objet nommé « FEAT3 NOM »\n"
+    "              et coloré dans les logiciels de CAO ; iges : fichier IGES (par défaut) ;\n"
+    "              sans --format, l'extension de la sortie choisit\n"
+    "  --groupes   ajoute au fichier IGES un groupe nommé par feature, pour que les logiciels\n"
+    "              de CAO (FreeCAD, Open CASCADE) montrent un objet coloré par feature\n"
     "  --check     contrôle le fichier sans rien écrire : une ligne par problème (section,\n"
     "              NOM, problème) sur la sortie standard ; code 4 s'il y en a, 0 sinon ;\n"
     "              un repère redressé à la lecture est listé « corrigé » sans changer le code\n"
@@ -116,6 +121,28 @@ std::optional<std::locale> Locale_Installee(const std::string& nom)
     }
 }
 
+// The format an output path's extension names (.stp, .step, .igs, .iges, in any case), if any.
+std::optional<Format_Sortie> Format_De_Extension(std::string_view chemin)
+{
+    const auto point = chemin.rfind('.');
+    if (point == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string extension(chemin.substr(point));
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (extension == ".stp" || extension == ".step") {
+        return Format_Sortie::STEP;
+    }
+    if (extension == ".igs" || extension == ".iges") {
+        return Format_Sortie::IGES;
+    }
+    return std::nullopt;
+}
+
 // The status of a run whose reading succeeded. A reading that met problems ends standard error
 // with one line counting them, whatever happened next, and turns a success into status 4.
 int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs)
@@ -161,11 +188,13 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
                                                      : Heure_Locale(std::time(nullptr));
     if (environnement.Locale.empty() && environnement.Reglages_Du_Systeme) {
         if (auto utilisateur = Reglages_Utilisateur(moment)) {
+            utilisateur->Instant = environnement.Date_Source;
             return *utilisateur;
         }
     }
 
     Reglages_Regionaux reglages;
+    reglages.Instant = environnement.Date_Source;
     const auto locale = Locale_Installee(environnement.Locale);
     if (locale) {
         reglages.Separateur_Decimal =
@@ -197,9 +226,25 @@ int Convertir(const std::vector<std::string>& arguments,
     Options_Ecriture options;
     bool controle = false;
     bool fin_options = false;
+    std::optional<Format_Sortie> format_demande;
+    bool attend_format = false;
     std::vector<std::string> chemins;
     for (const auto& argument : arguments) {
-        if (!fin_options && argument == "--") {
+        if (attend_format) {
+            attend_format = false;
+            if (argument == "step") {
+                format_demande = Format_Sortie::STEP;
+            } else if (argument == "iges") {
+                format_demande = Format_Sortie::IGES;
+            } else {
+                erreurs << "brenvale-convert : format inconnu « " << Texte_Affichable(argument)
+                        << " » (step ou iges)\n\n"
+                        << Usage;
+                return Conversion_Usage;
+            }
+        } else if (!fin_options && argument == "--format") {
+            attend_format = true;
+        } else if (!fin_options && argument == "--") {
             fin_options = true;
         } else if (!fin_options && (argument == "--help" || argument == "-h")) {
             sortie << Usage;
@@ -223,8 +268,8 @@ int Convertir(const std::vector<std::string>& arguments,
             chemins.push_back(argument);
         }
     }
-    if (chemins.empty() || chemins.size() > 2 || ((simulation || controle) && chemins.size() > 1) ||
-        (simulation && controle)) {
+    if (attend_format || chemins.empty() || chemins.size() > 2 ||
+        ((simulation || controle) && chemins.size() > 1) || (simulation && controle)) {
         erreurs << Usage;
         return Conversion_Usage;
     }
@@ -259,7 +304,10 @@ int Convertir(const std::vector<std::string>& arguments,
         return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
     }
 
-    const Format_Sortie format = Format_Sortie::IGES;
+    // Said outright, or named by the output's extension; IGES otherwise.
+    const Format_Sortie format = format_demande.value_or(
+        chemins.size() == 2 ? Format_De_Extension(chemins[1]).value_or(Format_Sortie::IGES)
+                            : Format_Sortie::IGES);
     // The input was read, so its name converts to the system's form.
     const std::string destination = chemins.size() == 2
                                         ? chemins[1]
