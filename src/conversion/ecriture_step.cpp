@@ -513,8 +513,10 @@ Compte_Rendu_STEP Ecriture_STEP(const std::string& chemin, const Bibliotheque_Fe
     Feature_En_Cours en_cours;
     try {
         if (options.Suivi != nullptr) {
+            // One unit per feature (the stream's element 0, its colour definition, is no part of
+            // this file).
             options.Suivi->Debut("Écriture",
-                                 static_cast<std::int64_t>(Nombre_Elements(bibliotheque)));
+                                 static_cast<std::int64_t>(Nombre_Elements(bibliotheque)) - 1);
         }
         Cible_Ecriture cible(chemin, bibliotheque, messages);
         Fichier_Sortie fichier(cible.Cible(),

@@ -77,6 +77,24 @@ void Inverse(std::vector<Arete_Orientee>& boucle)
 
 }  // namespace
 
+double Arc_Tangente(double x)
+{
+    if (x > 1) {
+        return std::numbers::pi / 2 - Arc_Tangente(1 / x);
+    }
+    // atan(x) = 2 atan(x / (1 + sqrt(1 + x^2))), twice: |x| <= tan(pi / 16) < 0.2, where 12 terms
+    // of the series reach the last bit.
+    for (int i = 0; i < 2; ++i) {
+        x = x / (1 + std::sqrt(1 + x * x));
+    }
+    const double x2 = x * x;
+    double somme = 0;
+    for (int k = 23; k >= 1; k -= 2) {
+        somme = 1.0 / k - x2 * somme;
+    }
+    return 4 * x * somme;
+}
+
 double Balayage(const Morceau_Courbe& arc)
 {
     if (arc.Debut == arc.Fin) {
@@ -327,7 +345,7 @@ void Coque_STEP::Face_Revolution(const Point3D& origine, const Point3D& axe,
             }
             repere = sortie_.Repere(pied(a), z, x);
             surface = sortie_.Surface_Conique(
-                repere, rayon_a, std::atan(std::fabs(rayon_b - rayon_a) / std::fabs(hb - ha)));
+                repere, rayon_a, Arc_Tangente(std::fabs(rayon_b - rayon_a) / std::fabs(hb - ha)));
         }
         meme_sens = Produit_Scalaire(Difference(b, a), z) > 0;
     } else {

@@ -93,6 +93,11 @@ private:
 // unit vector `normale`. Exact for segments and arcs alike.
 double Aire_Double(std::span<const Morceau_Courbe> contour, const Point3D& normale);
 
+// atan(x) for x >= 0, within a few units in the last place, from additions, products, quotients
+// and square roots alone, which IEEE 754 rounds exactly: the C libraries of Linux and Windows may
+// differ in the last bit of atan, and a cone's half-angle must be the same bytes on both.
+double Arc_Tangente(double x);
+
 // The angle (radians, in (0, 2 pi]) an arc sweeps from its start to its end; 2 pi for a circle.
 double Balayage(const Morceau_Courbe& arc);
 

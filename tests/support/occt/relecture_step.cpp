@@ -1,0 +1,210 @@
+#include "support/occt/relecture_step.h"
+
+#include <cmath>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRepTools.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TDF_Label.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
+
+namespace brenvale::test {
+
+namespace {
+
+std::string Nom_Label(const TDF_Label& label)
+{
+    Handle(TDataStd_Name) nom;
+    if (!label.FindAttribute(TDataStd_Name::GetID(), nom)) {
+        return {};
+    }
+    const TCollection_ExtendedString& texte = nom->Get();
+    std::string r(static_cast<std::size_t>(texte.LengthOfCString()) + 1, '\0');
+    Standard_PCharacter tampon = r.data();
+    r.resize(static_cast<std::size_t>(texte.ToUTF8CString(tampon)));
+    return r;
+}
+
+Couleur_RVB Vers_RVB(const Quantity_Color& c)
+{
+    Standard_Real r = 0, v = 0, b = 0;
+    c.Values(r, v, b, Quantity_TOC_sRGB);
+    return {static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(v * 255)),
+            static_cast<int>(std::lround(b * 255))};
+}
+
+void Ajoute_Messages(const Interface_CheckIterator& liste, std::vector<std::string>* echecs,
+                     std::vector<std::string>* avertissements)
+{
+    for (liste.Start(); liste.More(); liste.Next()) {
+        const Handle(Interface_Check)& controle = liste.Value();
+        const std::string origine = "#" + std::to_string(liste.Number()) + ": ";
+        if (echecs != nullptr) {
+            for (Standard_Integer i = 1; i <= controle->NbFails(); ++i) {
+                echecs->push_back(origine + controle->CFail(i));
+            }
+        }
+        if (avertissements != nullptr) {
+            for (Standard_Integer i = 1; i <= controle->NbWarnings(); ++i) {
+                avertissements->push_back(origine + controle->CWarning(i));
+            }
+        }
+    }
+}
+
+Boite_Englobante Boite_De(const TopoDS_Shape& forme)
+{
+    Boite_Englobante b;
+    Bnd_Box boite;
+    BRepBndLib::AddOptimal(forme, boite, Standard_False, Standard_False);
+    if (!boite.IsVoid()) {
+        b.Vide = false;
+        boite.Get(b.X_Min, b.Y_Min, b.Z_Min, b.X_Max, b.Y_Max, b.Z_Max);
+    }
+    return b;
+}
+
+Face_Lue Mesure_Face(const TopoDS_Face& face)
+{
+    Face_Lue f;
+    f.Valide = BRepCheck_Analyzer(face).IsValid();
+    GProp_GProps surface;
+    BRepGProp::SurfaceProperties(face, surface);
+    f.Aire = surface.Mass();
+    f.Boite = Boite_De(face);
+    Standard_Real u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    const BRepAdaptor_Surface adaptateur(face);
+    BRepLProp_SLProps proprietes(adaptateur, (u0 + u1) / 2, (v0 + v1) / 2, 1, 1e-9);
+    if (proprietes.IsNormalDefined()) {
+        gp_Dir n = proprietes.Normal();
+        if (face.Orientation() == TopAbs_REVERSED) {
+            n.Reverse();
+        }
+        f.Normale = {n.X(), n.Y(), n.Z()};
+        const gp_Pnt& p = proprietes.Value();
+        f.Point_Normale = {p.X(), p.Y(), p.Z()};
+    }
+    return f;
+}
+
+}  // namespace
+
+Lecture_STEP Lit_STEP(const std::filesystem::path& fichier)
+{
+    Lecture_STEP lecture;
+    Handle(XCAFApp_Application) application = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) document;
+    application->NewDocument("MDTV-XCAF", document);
+    STEPCAFControl_Reader lecteur;
+    lecteur.SetColorMode(true);
+    lecteur.SetNameMode(true);
+    if (lecteur.ReadFile(fichier.string().c_str()) != IFSelect_RetDone) {
+        application->Close(document);
+        return lecture;
+    }
+    const Handle(XSControl_WorkSession)& session = lecteur.Reader().WS();
+    Ajoute_Messages(session->ModelCheckList(), &lecture.Echecs, nullptr);
+    if (!lecteur.Transfer(document)) {
+        application->Close(document);
+        return lecture;
+    }
+    Ajoute_Messages(session->TransferReader()->TransientProcess()->CheckList(false),
+                    &lecture.Echecs, &lecture.Avertissements);
+    lecture.Lu = true;
+
+    const Handle(XCAFDoc_ShapeTool) formes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+    const Handle(XCAFDoc_ColorTool) couleurs = XCAFDoc_DocumentTool::ColorTool(document->Main());
+    TDF_LabelSequence libres;
+    formes->GetFreeShapes(libres);
+    lecture.Nb_Formes_Libres = libres.Length();
+    if (libres.IsEmpty()) {
+        application->Close(document);
+        return lecture;
+    }
+    const TDF_Label racine = libres.Value(1);
+    lecture.Nom = Nom_Label(racine);
+    lecture.Assemblage = XCAFDoc_ShapeTool::IsAssembly(racine);
+    TDF_LabelSequence composants;
+    XCAFDoc_ShapeTool::GetComponents(racine, composants);
+    for (Standard_Integer i = 1; i <= composants.Length(); ++i) {
+        const TDF_Label& composant = composants.Value(i);
+        Piece_Lue piece;
+        piece.Nom_Composant = Nom_Label(composant);
+        TDF_Label partie;
+        XCAFDoc_ShapeTool::GetReferredShape(composant, partie);
+        piece.Nom = Nom_Label(partie);
+        const TopoDS_Shape forme = XCAFDoc_ShapeTool::GetShape(partie);
+        const TopLoc_Location placement = XCAFDoc_ShapeTool::GetLocation(composant);
+        for (TopExp_Explorer e(forme, TopAbs_FACE); e.More(); e.Next()) {
+            const TopoDS_Face face = TopoDS::Face(e.Current());
+            Face_Lue f = Mesure_Face(TopoDS::Face(face.Moved(placement)));
+            Quantity_Color c;
+            if (couleurs->GetColor(face, XCAFDoc_ColorSurf, c) ||
+                couleurs->GetColor(face, XCAFDoc_ColorGen, c)) {
+                f.Coloree = true;
+                f.Couleur = Vers_RVB(c);
+            }
+            piece.Aire += f.Aire;
+            piece.Faces.push_back(f);
+        }
+        piece.Boite = Boite_De(forme.Moved(placement));
+        lecture.Pieces.push_back(std::move(piece));
+    }
+    application->Close(document);
+    return lecture;
+}
+
+std::string Texte_Lecture(const Lecture_STEP& lecture)
+{
+    std::string t = lecture.Lu ? "" : "(illisible)\n";
+    t += "« " + lecture.Nom + " »" + (lecture.Assemblage ? " assemblage" : "") + ", " +
+         std::to_string(lecture.Nb_Formes_Libres) + " forme(s) libre(s)\n";
+    for (const auto& p : lecture.Pieces) {
+        t += "  « " + p.Nom_Composant + " » -> « " + p.Nom + " » aire " + std::to_string(p.Aire) +
+             "\n";
+        for (const auto& f : p.Faces) {
+            t += "    face aire " + std::to_string(f.Aire) + (f.Valide ? "" : " INVALIDE") +
+                 (f.Coloree ? " RVB " + std::to_string(f.Couleur.R) + "," +
+                                  std::to_string(f.Couleur.V) + "," + std::to_string(f.Couleur.B)
+                            : " sans couleur") +
+                 "\n";
+        }
+    }
+    for (const auto& e : lecture.Echecs) {
+        t += "échec " + e + "\n";
+    }
+    for (const auto& a : lecture.Avertissements) {
+        t += "avertissement " + a + "\n";
+    }
+    return t;
+}
+
+}  // namespace brenvale::test
