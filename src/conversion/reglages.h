@@ -17,7 +17,7 @@ struct Reglages_Regionaux {
     // The moment the output is written, in seconds since 1970-01-01 00:00:00 UTC, for the formats
     // whose header holds a time stamp (STEP): SOURCE_DATE_EPOCH for reproducible outputs. None:
     // the clock's time when the output is written.
-    std::optional<std::int64_t> Instant;
+    std::optional<std::int64_t> Instant = std::nullopt;
 };
 
 }  // namespace brenvale
