@@ -157,9 +157,9 @@ TEST_F(Ecriture_STEP_Fichier, StructureNomsEtJournal)
     EXPECT_EQ(Du_Type(d, "PRESENTATION_STYLE_ASSIGNMENT").size(), 4u);
     EXPECT_EQ(Du_Type(d, "STYLED_ITEM").size(), Du_Type(d, "ADVANCED_FACE").size());
 
-    EXPECT_EQ(messages.log,
-              (std::vector<std::string>{"Ecriture STEP 15 Circulaire(s)",
-                                        "Ecriture STEP 5 Oblong(s)", "Ecriture STEP 3 Rectangle(s)"}));
+    EXPECT_EQ(messages.log, (std::vector<std::string>{"Ecriture STEP 15 Circulaire(s)",
+                                                      "Ecriture STEP 5 Oblong(s)",
+                                                      "Ecriture STEP 3 Rectangle(s)"}));
 }
 
 // The same library and moment give the same bytes; another moment changes the time stamp only.
@@ -206,7 +206,9 @@ TEST_F(Ecriture_STEP_Fichier, NomsWindows1252)
     trou.Rayon = 4;
     trou.Hauteur = 20;
     trou.Libelle = "FEAT812 (TYPE1)";
-    trou.Nom = "T \xD8" "8 prof 20 l'\x80 \\ \x9C\x81\t";
+    trou.Nom =
+        "T \xD8"
+        "8 prof 20 l'\x80 \\ \x9C\x81\t";
     test::Ajoute_Feature(bibliotheque, trou);
     trou.Libelle.clear();
     trou.Nom.clear();
@@ -215,9 +217,8 @@ TEST_F(Ecriture_STEP_Fichier, NomsWindows1252)
     ASSERT_TRUE(Ecriture_STEP(chemin.string(), bibliotheque, messages, Reglages()).Reussi);
     const auto produits = Du_Type(Analyse(test::Lit_Fichier(chemin)), "PRODUCT");
     ASSERT_EQ(produits.size(), 3u);
-    EXPECT_THAT(produits[1],
-                HasSubstr("'FEAT812 T \\X\\D88 prof 20 l''\\X2\\20AC\\X0\\ \\\\ "
-                          "\\X2\\0153FFFD\\X0\\?'"));
+    EXPECT_THAT(produits[1], HasSubstr("'FEAT812 T \\X\\D88 prof 20 l''\\X2\\20AC\\X0\\ \\\\ "
+                                       "\\X2\\0153FFFD\\X0\\?'"));
     // A feature with neither label nor NOM is named as a failure would name it.
     EXPECT_THAT(produits[2], HasSubstr("'circulaire n\\X\\B0 2'"));
 }
@@ -331,10 +332,12 @@ TEST_F(Ecriture_STEP_Fichier, AnnulationEtProgression)
 TEST_F(Ecriture_STEP_Fichier, BibliothequeVide)
 {
     const auto chemin = dossier / "vide.stp";
-    ASSERT_TRUE(Ecriture_STEP(chemin.string(), Bibliotheque_Feature{}, messages, Reglages()).Reussi);
+    ASSERT_TRUE(
+        Ecriture_STEP(chemin.string(), Bibliotheque_Feature{}, messages, Reglages()).Reussi);
     const Donnees_STEP d = Analyse(test::Lit_Fichier(chemin));
     EXPECT_THAT(d.Problemes, IsEmpty());
-    EXPECT_EQ(Du_Type(d, "PRODUCT"), std::vector<std::string>{"PRODUCT('FEATURE','FEATURE','',(#3))"});
+    EXPECT_EQ(Du_Type(d, "PRODUCT"),
+              std::vector<std::string>{"PRODUCT('FEATURE','FEATURE','',(#3))"});
     EXPECT_THAT(Du_Type(d, "ADVANCED_FACE"), IsEmpty());
 }
 
