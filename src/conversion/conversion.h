@@ -41,16 +41,16 @@ struct Compte_Rendu_Conversion {
 // Reads the FEATURE file at `chemin` with Relecture_Feature: on success `bibliotheque` and the
 // counts of `table` are the file's; otherwise nothing changed and the report says why
 // (Entree_Illisible). The reader's lines and message boxes go to `messages`, and what it met is
-// counted in the report's Bilan. The reading advances `progression` when given one, and a cancel
-// asked for there ends it as Annulee with nothing changed. Never throws.
+// counted in the report's Bilan. The reading advances `plage`, and a cancel asked for there ends
+// it as Annulee with nothing changed. Never throws.
 Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
                                          Bibliotheque_Feature& bibliotheque, Table_Familles& table,
-                                         Messagerie& messages, Progression* progression = nullptr);
+                                         Messagerie& messages, const Plage_Progression& plage = {});
 
 // Writes the whole library at `chemin` in `format` with that format's writer. The writer's lines
 // go to `messages`; a failure also goes there as an error line ("ERREUR Ecriture IGES : " and the
 // cause) and comes back as Sortie_Echouee with its cause; the earlier file is then intact. The
-// writing advances `progression` when given one (it overrides the options' own), and a cancel
+// writing advances `plage` when it is not empty (it overrides the options' own), and a cancel
 // asked for there ends it as Annulee, the earlier file intact and nothing logged as an error.
 // Never throws.
 Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
@@ -58,6 +58,6 @@ Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
                                            Messagerie& messages, const Reglages_Regionaux& reglages,
                                            Format_Sortie format = Format_Sortie::IGES,
                                            const Options_Ecriture& options = {},
-                                           Progression* progression = nullptr);
+                                           const Plage_Progression& plage = {});
 
 }  // namespace brenvale

@@ -423,18 +423,18 @@ struct Feature_En_Cours {
 class Suivi_STEP final : public Suivi_Emission {
 public:
     Suivi_STEP(Traduction_STEP& traduction, Fichier_Sortie& fichier, Messagerie& messages,
-               Progression* progression, Feature_En_Cours& en_cours)
+               Etape_Progression& etape, Feature_En_Cours& en_cours)
         : traduction_(traduction),
           fichier_(fichier),
           messages_(messages),
-          progression_(progression),
+          etape_(etape),
           en_cours_(en_cours)
     {
     }
 
     void Debut_Feature(const Feature_Commune& feature, const char* genre, int indice) override
     {
-        Avance(progression_);
+        etape_.Avance();
         en_cours_ = {};
         traduction_.Fin_Feature();
         fichier_.Vide_Si_Plein();
@@ -449,11 +449,13 @@ public:
         messages_.Ajoute_Log("Ecriture STEP " + std::to_string(ecrits) + " " + pluriel);
     }
 
+    bool Arret_Demande() const override { return etape_.Annulee(); }
+
 private:
     Traduction_STEP& traduction_;
     Fichier_Sortie& fichier_;
     Messagerie& messages_;
-    Progression* progression_;
+    Etape_Progression& etape_;
     Feature_En_Cours& en_cours_;
 };
 
@@ -511,13 +513,11 @@ Compte_Rendu_STEP Ecriture_STEP(const std::string& chemin, const Bibliotheque_Fe
     Compte_Rendu_STEP compte_rendu;
     std::string cause;
     Feature_En_Cours en_cours;
+    // One unit per feature (the stream's element 0, its colour definition, is no part of this
+    // file).
+    Etape_Progression etape(options.Suivi, "Écriture",
+                            static_cast<std::int64_t>(Nombre_Elements(bibliotheque)) - 1);
     try {
-        if (options.Suivi != nullptr) {
-            // One unit per feature (the stream's element 0, its colour definition, is no part of
-            // this file).
-            options.Suivi->Debut("Écriture",
-                                 static_cast<std::int64_t>(Nombre_Elements(bibliotheque)) - 1);
-        }
         Cible_Ecriture cible(chemin, bibliotheque, messages);
         Fichier_Sortie fichier(cible.Cible(),
                                "fichier temporaire d'assemblage de « " + chemin + " »", false);
@@ -532,8 +532,15 @@ Compte_Rendu_STEP Ecriture_STEP(const std::string& chemin, const Bibliotheque_Fe
         sortie.Ecrit_Communs();
         Produit_STEP plaque = sortie.Produit(Nom_Plaque(bibliotheque.Chemin));
         Traduction_STEP traduction(sortie);
-        Suivi_STEP suivi(traduction, fichier, messages, options.Suivi, en_cours);
+        Suivi_STEP suivi(traduction, fichier, messages, etape, en_cours);
         Emet_Bibliotheque(traduction, bibliotheque, reglages.Separateur_Decimal, suivi);
+        if (etape.Annulee()) {
+            // Asked to stop: no failure to log; the temporary goes with its object, the earlier
+            // file stays.
+            compte_rendu.Annule = true;
+            compte_rendu.Cause = "opération annulée";
+            return compte_rendu;
+        }
         traduction.Fin_Feature();
         en_cours = {};
 
@@ -554,8 +561,6 @@ Compte_Rendu_STEP Ecriture_STEP(const std::string& chemin, const Bibliotheque_Fe
         compte_rendu.Reussi = true;
         compte_rendu.Nb_Instances = sortie.Prochain() - 1;
         return compte_rendu;
-    } catch (const Annulation&) {
-        throw;  // asked for: no failure to log; the temporary is gone, the earlier file stays
     } catch (const Erreur_Sortie_IGES& e) {
         // The output itself failed; the feature being written is not at fault.
         cause = e.what();

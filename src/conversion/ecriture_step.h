@@ -32,7 +32,8 @@ namespace brenvale {
 
 struct Compte_Rendu_STEP {
     bool Reussi = false;
-    std::string Cause;              // French, for the user; empty on success
+    bool Annule = false;  // stopped on request: nothing written, nothing logged as a failure
+    std::string Cause;    // French, for the user; empty on success
     std::int64_t Nb_Instances = 0;  // entity instances written
 };
 
@@ -41,8 +42,9 @@ struct Compte_Rendu_STEP {
 // is assembled in a temporary file of this run beside its final name, synced, and renamed over it
 // only when complete, as the IGES output is (see Cible_Sortie): a failure leaves the earlier file
 // as it was, gives "ERREUR Ecriture STEP : " and the cause (naming the feature at fault) to
-// Ajoute_Erreur, and returns that cause. Options: Suivi is advanced feature by feature, and a
-// cancel asked for there throws Annulation with the earlier file intact; Groupes changes nothing
+// Ajoute_Erreur, and returns that cause. Options: Suivi is advanced feature by feature, and once a
+// cancel is asked for there the writer stops at the next feature and returns Annule, the earlier
+// file intact and nothing logged as a failure; Groupes changes nothing
 // (every feature is always a named product). The header's time stamp is `reglages.Instant`.
 Compte_Rendu_STEP Ecriture_STEP(const std::string& chemin, const Bibliotheque_Feature& bibliotheque,
                                 Messagerie& messages, const Reglages_Regionaux& reglages,

@@ -20,7 +20,8 @@ Compte_Rendu_Conversion Ecrit_IGES(const std::string& chemin,
         Ecriture_IGES(chemin, bibliotheque, messages, reglages, options);
     Compte_Rendu_Conversion compte_rendu;
     if (!ecriture.Reussi) {
-        compte_rendu.Statut = Statut_Conversion_Etape::Sortie_Echouee;
+        compte_rendu.Statut = ecriture.Annule ? Statut_Conversion_Etape::Annulee
+                                              : Statut_Conversion_Etape::Sortie_Echouee;
         compte_rendu.Cause = ecriture.Cause;
     }
     compte_rendu.Nb_Entites = ecriture.Nb_D / Enregistrements_DE_Par_Entite;
@@ -36,7 +37,8 @@ Compte_Rendu_Conversion Ecrit_STEP(const std::string& chemin,
         Ecriture_STEP(chemin, bibliotheque, messages, reglages, options);
     Compte_Rendu_Conversion compte_rendu;
     if (!ecriture.Reussi) {
-        compte_rendu.Statut = Statut_Conversion_Etape::Sortie_Echouee;
+        compte_rendu.Statut = ecriture.Annule ? Statut_Conversion_Etape::Annulee
+                                              : Statut_Conversion_Etape::Sortie_Echouee;
         compte_rendu.Cause = ecriture.Cause;
     }
     compte_rendu.Nb_Entites = static_cast<std::int32_t>(ecriture.Nb_Instances);

@@ -313,7 +313,7 @@ TEST_F(Ecriture_STEP_Fichier, AnnulationEtProgression)
         Progression progression;
         Qui_Annule qui_annule(progression, avant);
         const auto cr = Ecrit_Bibliotheque(chemin.string(), bibliotheque, qui_annule, Reglages(),
-                                           Format_Sortie::STEP, {}, &progression);
+                                           Format_Sortie::STEP, {}, progression);
         EXPECT_EQ(cr.Statut, Statut_Conversion_Etape::Annulee);
         EXPECT_THAT(qui_annule.erreurs, IsEmpty());
         EXPECT_EQ(test::Lit_Fichier(chemin), "ancien\r\n");
@@ -321,11 +321,10 @@ TEST_F(Ecriture_STEP_Fichier, AnnulationEtProgression)
     }
     Progression progression;
     const auto cr = Ecrit_Bibliotheque(chemin.string(), bibliotheque, messages, Reglages(),
-                                       Format_Sortie::STEP, {}, &progression);
+                                       Format_Sortie::STEP, {}, progression);
     ASSERT_TRUE(cr.Reussie()) << cr.Cause;
     EXPECT_GT(cr.Nb_Entites, 0);
-    EXPECT_EQ(progression.Total(), bibliotheque.Nb_Lus);
-    EXPECT_EQ(progression.Fait(), progression.Total());
+    EXPECT_EQ(progression.Fait(), 1.0);
 }
 
 // An empty library is a plate without parts: still a whole file.

@@ -184,7 +184,8 @@ protected:
         for (const auto& f : piece.Faces) {
             EXPECT_TRUE(f.Valide);
             ASSERT_TRUE(f.Coloree);
-            auto& m = mesurees.try_emplace(f.Couleur, Faces_Attendues{f.Couleur, 0, 0}).first->second;
+            auto& m =
+                mesurees.try_emplace(f.Couleur, Faces_Attendues{f.Couleur, 0, 0}).first->second;
             ++m.nombre;
             m.aire += f.Aire;
             const Point3D n{f.Normale.X, f.Normale.Y, f.Normale.Z};
@@ -201,7 +202,8 @@ protected:
         ASSERT_EQ(mesurees.size(), attendues.size());
         for (const auto& a : attendues) {
             const auto& m = mesurees[a.couleur];
-            EXPECT_EQ(m.nombre, a.nombre) << a.couleur.R << "," << a.couleur.V << "," << a.couleur.B;
+            EXPECT_EQ(m.nombre, a.nombre)
+                << a.couleur.R << "," << a.couleur.V << "," << a.couleur.B;
             EXPECT_NEAR(m.aire, a.aire, Tol_Aire_Relative * a.aire)
                 << a.couleur.R << "," << a.couleur.V << "," << a.couleur.B;
         }
@@ -276,10 +278,11 @@ TEST_P(Relecture, FlatCounterbore)
     Attend_Faces("FEAT1 T1", {{Jaune, 1, Pi * (81 - 25)},
                               {Rouge, 2, 2 * Pi * 9 * 6 + 2 * Pi * 5 * 14},
                               {Vert, 1, Pi * 25}});
-    Attend_Boite(Boite_Disques({{Dans_Repere(0, 0, 0), 5}, {Dans_Repere(0, 0, 14), 9},
-                                {Dans_Repere(0, 0, 20), 9}},
-                               repere_.Axe_Z),
-                 lecture.Pieces.front().Boite);
+    Attend_Boite(
+        Boite_Disques(
+            {{Dans_Repere(0, 0, 0), 5}, {Dans_Repere(0, 0, 14), 9}, {Dans_Repere(0, 0, 20), 9}},
+            repere_.Axe_Z),
+        lecture.Pieces.front().Boite);
 }
 
 TEST_P(Relecture, Countersink)
@@ -289,10 +292,11 @@ TEST_P(Relecture, Countersink)
     Attend_Faces("FEAT1 T1", {{Bleu, 1, Pi * (5 + 9) * std::sqrt(4.0 * 4 + 4 * 4)},
                               {Rouge, 1, 2 * Pi * 5 * 16},
                               {Vert, 1, Pi * 25}});
-    Attend_Boite(Boite_Disques({{Dans_Repere(0, 0, 0), 5}, {Dans_Repere(0, 0, 16), 5},
-                                {Dans_Repere(0, 0, 20), 9}},
-                               repere_.Axe_Z),
-                 lecture.Pieces.front().Boite);
+    Attend_Boite(
+        Boite_Disques(
+            {{Dans_Repere(0, 0, 0), 5}, {Dans_Repere(0, 0, 16), 5}, {Dans_Repere(0, 0, 20), 9}},
+            repere_.Axe_Z),
+        lecture.Pieces.front().Boite);
 }
 
 TEST_P(Relecture, RoundedMouthIsAQuarterTorus)
@@ -300,9 +304,9 @@ TEST_P(Relecture, RoundedMouthIsAQuarterTorus)
     // Pappus, as in the IGES read-back tests: pi^2 RL (R + RL) - 2 pi RL^2.
     Ajoute(Trou(0, 2), "T1");
     Ecrit_Et_Relit();
-    Attend_Faces("FEAT1 T1", {{Bleu, 1, Pi * Pi * 2 * 7 - 2 * Pi * 4},
-                              {Rouge, 1, 2 * Pi * 5 * 18},
-                              {Vert, 1, Pi * 25}});
+    Attend_Faces(
+        "FEAT1 T1",
+        {{Bleu, 1, Pi * Pi * 2 * 7 - 2 * Pi * 4}, {Rouge, 1, 2 * Pi * 5 * 18}, {Vert, 1, Pi * 25}});
     std::vector<Disque> cercles{{Dans_Repere(0, 0, 0), 5}};
     for (int i = 0; i <= 2000; ++i) {
         const double t = Pi / 2 * i / 2000;
@@ -445,7 +449,8 @@ TEST(Relecture_Exemples, MemesSurfacesQueLeFichierIGES)
                     const int couleur =
                         Attributs_Ecrits(static_cast<Type_Entite>(entite.Type), entite.Attributs)
                             .Attributs.Couleur;
-                    aires_iges[test::Couleur_IGES(couleur)] += relecture_iges.Mesure(entite.DE).Aire;
+                    aires_iges[test::Couleur_IGES(couleur)] +=
+                        relecture_iges.Mesure(entite.DE).Aire;
                 }
             }
             std::map<Couleur_RVB, double> aires_step;
@@ -471,10 +476,10 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
 {
     Bibliotheque_Feature bibliotheque;
     const auto ajoute = [&](auto f, const char* nom) {
-        test::Repere_Standard(f, {static_cast<double>(30 * (bibliotheque.Nb_Circulaires +
-                                                            bibliotheque.Nb_Oblongs +
-                                                            bibliotheque.Nb_Rectangles)),
-                                  0, 0});
+        test::Repere_Standard(
+            f, {static_cast<double>(30 * (bibliotheque.Nb_Circulaires + bibliotheque.Nb_Oblongs +
+                                          bibliotheque.Nb_Rectangles)),
+                0, 0});
         f.Libelle = "FEAT (TYPE)";
         f.Nom = nom;
         test::Ajoute_Feature(bibliotheque, f);
@@ -504,8 +509,8 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
     attendus.push_back({"FEAT oblong rond", Pi * 25 + 2 * Pi * 5 * 8});
     Feature_Rectangle poche = Rectangle(20, 10, 5, 5);
     ajoute(poche, "poche aux rayons qui se touchent");
-    attendus.push_back({"FEAT poche aux rayons qui se touchent",
-                        10 * 10 + Pi * 25 + (2 * 10 + 2 * Pi * 5) * 5});
+    attendus.push_back(
+        {"FEAT poche aux rayons qui se touchent", 10 * 10 + Pi * 25 + (2 * 10 + 2 * Pi * 5) * 5});
     poche = Rectangle(20, 10, 5, 1e-8);
     ajoute(poche, "rayon sous la tolerance");
     attendus.push_back({"FEAT rayon sous la tolerance", 200 + 60 * 5});
