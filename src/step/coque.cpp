@@ -125,6 +125,32 @@ double Aire_Double(std::span<const Morceau_Courbe> contour, const Point3D& norma
     return aire;
 }
 
+std::int64_t Coque_STEP::Point(const Point3D& p)
+{
+    if (p == Point3D{} && sortie_.Communs().Origine != 0) {
+        return sortie_.Communs().Origine;
+    }
+    for (const auto& [position, numero] : points_) {
+        if (position == p) {
+            return numero;
+        }
+    }
+    points_.emplace_back(p, sortie_.Point(p));
+    return points_.back().second;
+}
+
+std::int64_t Coque_STEP::Repere(const Point3D& origine, const Point3D& axe,
+                                const Point3D& reference)
+{
+    for (const auto& r : reperes_) {
+        if (r.Origine == origine && r.Axe == axe && r.Reference == reference) {
+            return r.Numero;
+        }
+    }
+    reperes_.push_back({origine, axe, reference, sortie_.Repere(Point(origine), axe, reference)});
+    return reperes_.back().Numero;
+}
+
 std::size_t Coque_STEP::Sommet_En(const Point3D& p)
 {
     for (std::size_t i = 0; i < sommets_.size(); ++i) {
@@ -132,7 +158,8 @@ std::size_t Coque_STEP::Sommet_En(const Point3D& p)
             return i;
         }
     }
-    sommets_.push_back({p, sortie_.Sommet(sortie_.Point(p))});
+    const std::int64_t point = Point(p);
+    sommets_.push_back({p, point, sortie_.Sommet(point)});
     return sommets_.size() - 1;
 }
 
@@ -168,9 +195,9 @@ bool Coque_STEP::Arete_De(const Morceau_Courbe& m, Arete_Orientee& resultat)
     }
     std::int64_t courbe = 0;
     if (m.Arc) {
-        courbe = sortie_.Cercle(sortie_.Repere(m.Centre, m.Axe, u), r);
+        courbe = sortie_.Cercle(Repere(m.Centre, m.Axe, u), r);
     } else {
-        courbe = sortie_.Droite(m.Debut, Normalise(Difference(m.Fin, m.Debut)));
+        courbe = sortie_.Droite(sommets_[debut].Point, Normalise(Difference(m.Fin, m.Debut)));
     }
     const std::int64_t numero =
         sortie_.Arete(sommets_[debut].Numero, sommets_[fin].Numero, courbe, true);
@@ -229,8 +256,7 @@ void Coque_STEP::Face_Plane(const Point3D& point, const Point3D& normale,
                 sortie_.Limite(sortie_.Boucle(bord_interieur), aire_interieure < 0, false));
         }
     }
-    const std::int64_t plan =
-        sortie_.Plan(sortie_.Repere(point, normale, Perpendiculaire(normale)));
+    const std::int64_t plan = sortie_.Plan(Repere(point, normale, Perpendiculaire(normale)));
     Ajoute_Face(limites, plan, true, couleur);
 }
 
@@ -284,12 +310,12 @@ void Coque_STEP::Faces_Balayees(std::span<const Morceau_Courbe> directrice, cons
         if (m.Arc) {
             const double r = Rayon(m);
             const Point3D u = Fois(Difference(m.Debut, m.Centre), 1 / r);
-            surface = sortie_.Surface_Cylindrique(sortie_.Repere(m.Centre, m.Axe, u), r);
+            surface = sortie_.Surface_Cylindrique(Repere(m.Centre, m.Axe, u), r);
             meme_sens = (Produit_Scalaire(vecteur, m.Axe) > 0) != retourne;
         } else {
             const Point3D le_long = Normalise(Difference(m.Fin, m.Debut));
             surface = sortie_.Plan(
-                sortie_.Repere(m.Debut, Normalise(Produit_Vectoriel(le_long, vecteur)), le_long));
+                Repere(m.Debut, Normalise(Produit_Vectoriel(le_long, vecteur)), le_long));
             meme_sens = !retourne;
         }
         Ajoute_Face(limites, surface, meme_sens, couleur);
@@ -336,14 +362,14 @@ void Coque_STEP::Face_Revolution(const Point3D& origine, const Point3D& axe,
         }
         const Point3D x = Normalise(Difference(depart, pied(depart)));
         if (std::fabs(rayon_b - rayon_a) < Tolerance_STEP) {
-            repere = sortie_.Repere(pied(a), z, x);
+            repere = Repere(pied(a), z, x);
             surface = sortie_.Surface_Cylindrique(repere, rayon_a);
         } else {
             // The cone's radius grows along its axis.
             if ((rayon_b - rayon_a) * (hb - ha) < 0) {
                 z = Fois(axe, -1);
             }
-            repere = sortie_.Repere(pied(a), z, x);
+            repere = Repere(pied(a), z, x);
             surface = sortie_.Surface_Conique(
                 repere, rayon_a, Arc_Tangente(std::fabs(rayon_b - rayon_a) / std::fabs(hb - ha)));
         }
@@ -359,7 +385,7 @@ void Coque_STEP::Face_Revolution(const Point3D& origine, const Point3D& axe,
         if (!Paralleles(generatrice.Axe, normale_meridien)) {
             throw Erreur_Brenvale("arc générateur hors d'un plan de l'axe : surface non torique");
         }
-        repere = sortie_.Repere(pied(centre), z, x);
+        repere = Repere(pied(centre), z, x);
         surface = sortie_.Surface_Torique(repere, grand_rayon, Rayon(generatrice));
         // The torus' second parameter turns about X x Z; the loop follows the generatrix.
         meme_sens = Produit_Scalaire(generatrice.Axe, normale_meridien) > 0;

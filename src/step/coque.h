@@ -64,6 +64,13 @@ public:
 private:
     struct Sommet {
         Point3D Position;
+        std::int64_t Point = 0;
+        std::int64_t Numero = 0;
+    };
+    struct Repere_Ecrit {
+        Point3D Origine;
+        Point3D Axe;
+        Point3D Reference;
         std::int64_t Numero = 0;
     };
     struct Arete {
@@ -75,6 +82,9 @@ private:
         std::int64_t Numero = 0;
     };
 
+    // A point or a placement already written for this shell is written once.
+    std::int64_t Point(const Point3D& p);
+    std::int64_t Repere(const Point3D& origine, const Point3D& axe, const Point3D& reference);
     std::size_t Sommet_En(const Point3D& p);
     // The edge along the piece, as the piece runs; nothing for a degenerate piece.
     bool Arete_De(const Morceau_Courbe& m, Arete_Orientee& resultat);
@@ -84,6 +94,8 @@ private:
                      Couleur_STEP couleur);
 
     Sortie_STEP& sortie_;
+    std::vector<std::pair<Point3D, std::int64_t>> points_;
+    std::vector<Repere_Ecrit> reperes_;
     std::vector<Sommet> sommets_;
     std::vector<Arete> aretes_;
     std::vector<Sortie_STEP::Face_Coloree> faces_;

@@ -90,6 +90,10 @@ void Ajoute_Reel_STEP(std::string& sortie, double v)
 
 void Ajoute_Chaine_STEP(std::string& sortie, std::string_view texte_utf8)
 {
+    if (texte_utf8.empty()) {
+        sortie.append("''");  // most names of the file
+        return;
+    }
     sortie += '\'';
     bool dans_x2 = false;  // inside a "\X2\" run
     for (std::size_t i = 0; i < texte_utf8.size();) {

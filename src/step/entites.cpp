@@ -116,8 +116,12 @@ std::int64_t Sortie_STEP::Direction(const Point3D& d)
 std::int64_t Sortie_STEP::Repere(const Point3D& origine, const Point3D& axe,
                                  const Point3D& reference)
 {
-    const std::int64_t p =
-        origine == Point3D{} && communs_.Origine != 0 ? communs_.Origine : Point(origine);
+    return Repere(origine == Point3D{} && communs_.Origine != 0 ? communs_.Origine : Point(origine),
+                  axe, reference);
+}
+
+std::int64_t Sortie_STEP::Repere(std::int64_t p, const Point3D& axe, const Point3D& reference)
+{
     const std::int64_t z = Direction(axe);
     const std::int64_t x = Direction(reference);
     const std::int64_t n = prochain_++;
@@ -130,12 +134,23 @@ std::int64_t Sortie_STEP::Repere(const Point3D& origine, const Point3D& axe,
     return n;
 }
 
-std::int64_t Sortie_STEP::Droite(const Point3D& origine, const Point3D& direction)
+std::int64_t Sortie_STEP::Droite(std::int64_t p, const Point3D& direction)
 {
-    const std::int64_t p = Point(origine);
     const std::int64_t d = Direction(direction);
-    const std::int64_t v = prochain_++;
-    Instance_STEP(tampon_, v, "VECTOR").Chaine("").Reference(d).Reel(1.0).Fin();
+    std::int64_t* partage = nullptr;
+    for (std::size_t i = 0; i < communs_.Axes.size(); ++i) {
+        if (d == communs_.Axes[i]) {
+            partage = &vecteurs_[i];
+        }
+    }
+    std::int64_t v = partage != nullptr ? *partage : 0;
+    if (v == 0) {
+        v = prochain_++;
+        Instance_STEP(tampon_, v, "VECTOR").Chaine("").Reference(d).Reel(1.0).Fin();
+        if (partage != nullptr) {
+            *partage = v;
+        }
+    }
     const std::int64_t n = prochain_++;
     Instance_STEP(tampon_, n, "LINE").Chaine("").Reference(p).Reference(v).Fin();
     return n;

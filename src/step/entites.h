@@ -80,8 +80,11 @@ public:
     // AXIS2_PLACEMENT_3D: origin, Z axis and reference direction (the X axis once made
     // perpendicular to Z by the reader).
     std::int64_t Repere(const Point3D& origine, const Point3D& axe, const Point3D& reference);
-    // LINE through the point along the unit direction (a VECTOR of length 1).
-    std::int64_t Droite(const Point3D& origine, const Point3D& direction);
+    // The same at a point already written.
+    std::int64_t Repere(std::int64_t origine, const Point3D& axe, const Point3D& reference);
+    // LINE through the point (already written) along the unit direction: a VECTOR of length 1,
+    // written once for each direction along an axis.
+    std::int64_t Droite(std::int64_t origine, const Point3D& direction);
     std::int64_t Cercle(std::int64_t repere, double rayon);
     std::int64_t Plan(std::int64_t repere);
     std::int64_t Surface_Cylindrique(std::int64_t repere, double rayon);
@@ -139,6 +142,7 @@ private:
     std::int64_t prochain_;
     Communs_STEP communs_;
     std::array<std::int64_t, Nb_Couleurs_STEP> styles_{};  // 0 until written
+    std::array<std::int64_t, 6> vecteurs_{};  // of the shared axis directions, 0 until written
 };
 
 }  // namespace brenvale

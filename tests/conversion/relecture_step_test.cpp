@@ -469,6 +469,32 @@ TEST(Relecture_Exemples, MemesSurfacesQueLeFichierIGES)
     }
 }
 
+// Every STEP reference of the golden files reads as the converter's output must: no fail, no
+// warning, one named part per feature, every face valid and coloured.
+TEST(Relecture_Exemples, LesReferencesDoreesSeRelisent)
+{
+    int lues = 0;
+    for (const auto& entree : std::filesystem::directory_iterator(BRENVALE_GOLDEN)) {
+        if (entree.path().extension() != ".stp") {
+            continue;
+        }
+        SCOPED_TRACE(entree.path().filename().string());
+        const Lecture_STEP lecture = test::Lit_STEP(entree.path());
+        Attend_Lecture_Propre(lecture);
+        EXPECT_FALSE(lecture.Pieces.empty());
+        for (const auto& piece : lecture.Pieces) {
+            EXPECT_EQ(piece.Nom.rfind("FEAT", 0), 0u) << piece.Nom;
+            EXPECT_EQ(piece.Nom_Composant, piece.Nom);
+            for (const auto& face : piece.Faces) {
+                EXPECT_TRUE(face.Valide) << piece.Nom;
+                EXPECT_TRUE(face.Coloree) << piece.Nom;
+            }
+        }
+        ++lues;
+    }
+    EXPECT_GE(lues, 4);
+}
+
 // What the features' check flags (zero depths, outlines whose segments have no length, rings of
 // no width, zero radii) still gives a file that reads without a fail: the faces that have an area
 // are there and valid, the others left out, every feature named.
