@@ -120,6 +120,96 @@ TEST_F(Convertisseur, SourceDateEpochMakesOutputsReproducible)
     EXPECT_NE(std::string::npos, Lit_Fichier(a).find("DATE             : 2023-11-14 22:13:20"));
 }
 
+// The output's extension (.stp, .step, in any case) chooses STEP; --format says it outright, over
+// the extension; IGES otherwise. Either is written through the same reading, log and statuses.
+TEST_F(Convertisseur, StepChoisiParLExtensionOuParFormat)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> arguments;
+        std::string sortie;
+        bool step;
+    };
+    const auto dans = [this](const char* nom) { return (dossier / nom).string(); };
+    const Cas cas[] = {
+        {"extension .stp", {entree, dans("a.stp")}, dans("a.stp"), true},
+        {"extension .step", {entree, dans("b.step")}, dans("b.step"), true},
+        {"extension en capitales", {entree, dans("c.STP")}, dans("c.STP"), true},
+        {"--format step vers .igs",
+         {"--format", "step", entree, dans("d.igs")},
+         dans("d.igs"),
+         true},
+        {"--format iges vers .stp",
+         {"--format", "iges", entree, dans("e.stp")},
+         dans("e.stp"),
+         false},
+        {"--format step sans sortie", {"--format", "step", entree}, dans("plaque.stp"), true},
+        {"extension inconnue", {entree, dans("f.out")}, dans("f.out"), false},
+        {"--format iges apres --",
+         {"--format", "iges", "--", entree, dans("g.stp")},
+         dans("g.stp"),
+         false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Resultat r = Lance(c.arguments);
+        ASSERT_EQ(0, r.statut) << r.erreurs;
+        const std::string octets = Lit_Fichier(c.sortie);
+        EXPECT_EQ(c.step, octets.rfind("ISO-10303-21;\r\nHEADER;", 0) == 0);
+        const std::string format = c.step ? "STEP" : "IGES";
+        EXPECT_NE(std::string::npos, r.sortie.find("Ecriture : " + c.sortie +
+                                                   "\n"
+                                                   "Ecriture " +
+                                                   format +
+                                                   " 1 Circulaire(s)\n"
+                                                   "Ecriture " +
+                                                   format +
+                                                   " 1 Oblong(s)\n"
+                                                   "Ecriture " +
+                                                   format + " 1 Rectangle(s)\n"))
+            << r.sortie;
+    }
+    // SOURCE_DATE_EPOCH fixes the header's time stamp: two runs, the same bytes.
+    const auto a = dans("h.stp");
+    const auto b = dans("i.stp");
+    ASSERT_EQ(0, Lance({entree, a}).statut);
+    ASSERT_EQ(0, Lance({"--groupes", entree, b}).statut);
+    std::string octets_b = Lit_Fichier(b);
+    octets_b.replace(octets_b.find("'i.stp'"), 7, "'h.stp'");
+    EXPECT_EQ(Lit_Fichier(a), octets_b) << "--groupes changes nothing in STEP";
+    EXPECT_NE(std::string::npos, Lit_Fichier(a).find("'2023-11-14T22:13:20+00:00'"));
+
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--format", "dxf", entree},
+          std::vector<std::string>{entree, "--format"}, std::vector<std::string>{"--format"}}) {
+        const Resultat r = Lance(arguments);
+        EXPECT_EQ(1, r.statut);
+        EXPECT_NE(std::string::npos, r.erreurs.find("Usage : brenvale-convert")) << r.erreurs;
+    }
+    EXPECT_NE(std::string::npos,
+              Lance({"--format", "dxf", entree}).erreurs.find("format inconnu « dxf »"));
+    EXPECT_NE(Lance({"--help"}).sortie.find("  --format "), std::string::npos);
+}
+
+// The statuses are the format's as much as IGES's: 4 when the reading met a problem and the file
+// was written, 3 when the output failed, the summary at the end either way.
+TEST_F(Convertisseur, StepMemesStatuts)
+{
+    std::string texte(Plaque);
+    texte.replace(texte.find("HAUTEUR=12.5"), 12, "HAUTEUR=12,5");
+    Ecrit_Fichier(entree, texte);
+    const auto sortie = dossier / "plaque.stp";
+    const Resultat ecrit = Lance({entree, sortie.string()});
+    EXPECT_EQ(4, ecrit.statut) << ecrit.erreurs;
+    EXPECT_TRUE(std::filesystem::exists(sortie));
+    EXPECT_NE(std::string::npos, ecrit.erreurs.find(", 1 valeur(s) lue(s) en partie"))
+        << ecrit.erreurs;
+    const Resultat echoue = Lance({entree, (dossier / "absent" / "x.stp").string()});
+    EXPECT_EQ(3, echoue.statut);
+    EXPECT_NE(std::string::npos, echoue.erreurs.find("échec de l'écriture")) << echoue.erreurs;
+    EXPECT_EQ(std::string::npos, echoue.sortie.find("ERREUR Ecriture STEP")) << echoue.sortie;
+}
+
 TEST_F(Convertisseur, LocaleChoosesTheNotesDecimalSeparator)
 {
     struct Cas {
