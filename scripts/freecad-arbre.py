@@ -61,6 +61,11 @@ with open(os.environ["SORTIE"], "w", encoding="utf-8") as sortie:
         fusion = os.environ.get("FUSION", "0") == "1"
         FreeCAD.ParamGet("User parameter:BaseApp/Preferences/Mod/Import/hSTEP").SetBool(
             "ReadShapeCompoundMode", fusion)
+        # A plain white background for the picture, instead of the default gradient.
+        vues = FreeCAD.ParamGet("User parameter:BaseApp/Preferences/View")
+        vues.SetBool("Simple", True)
+        vues.SetBool("Gradient", False)
+        vues.SetUnsigned("BackgroundColor", 0xFFFFFF00)
         # What File > Open calls for a STEP or IGES file ("with colors").
         import ImportGui
 
