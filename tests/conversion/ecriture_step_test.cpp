@@ -226,7 +226,14 @@ TEST_F(Ecriture_STEP_Fichier, NomsWindows1252)
 // A failed output leaves the earlier file whole and no temporary file, and says why once.
 TEST_F(Ecriture_STEP_Fichier, EchecsDeLaSortie)
 {
-    const Bibliotheque_Feature bibliotheque = Lit_Exemple("poche-simple.feat");
+    // A copy of the example is read, so that a writer that does not refuse its input harms the
+    // copy only.
+    const auto source = dossier / "source.feat";
+    test::Ecrit_Fichier(source, test::Lit_Fichier(test::Exemple("poche-simple.feat")));
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Defaut_Familles(table);
+    ASSERT_EQ(0, Relecture_Feature(source.string(), bibliotheque, table, messages));
     struct Cas {
         const char* nom;
         std::string chemin;
@@ -251,7 +258,7 @@ TEST_F(Ecriture_STEP_Fichier, EchecsDeLaSortie)
         if (!avant.empty()) {
             EXPECT_EQ(test::Lit_Fichier(c.chemin), avant);
         }
-        EXPECT_THAT(test::Noms_Du_Dossier(dossier.chemin()), IsEmpty());
+        EXPECT_EQ(test::Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"source.feat"});
     }
 }
 
@@ -296,9 +303,11 @@ TEST_F(Ecriture_STEP_Fichier, AnnulationEtProgression)
         {
             if (avant) p_.Annule();
         }
+        std::vector<std::string> log;
         std::vector<std::string> erreurs;
         void Ajoute_Log(std::string_view texte) override
         {
+            log.emplace_back(texte);
             if (texte.find("Circulaire(s)") != std::string_view::npos) p_.Annule();
         }
         void Message_Log(std::string_view) override {}
@@ -316,6 +325,10 @@ TEST_F(Ecriture_STEP_Fichier, AnnulationEtProgression)
                                            Format_Sortie::STEP, {}, progression);
         EXPECT_EQ(cr.Statut, Statut_Conversion_Etape::Annulee);
         EXPECT_THAT(qui_annule.erreurs, IsEmpty());
+        // The walk stops at the next feature: no later group is written, nor told.
+        EXPECT_EQ(qui_annule.log, avant
+                                      ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"Ecriture STEP 15 Circulaire(s)"});
         EXPECT_EQ(test::Lit_Fichier(chemin), "ancien\r\n");
         EXPECT_EQ(test::Noms_Du_Dossier(dossier.chemin()), std::vector<std::string>{"plaque.stp"});
     }

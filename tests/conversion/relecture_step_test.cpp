@@ -132,6 +132,7 @@ void Attend_Lecture_Propre(const Lecture_STEP& l)
     ASSERT_TRUE(l.Lu);
     EXPECT_THAT(l.Echecs, IsEmpty());
     EXPECT_THAT(l.Avertissements, IsEmpty());
+    EXPECT_THAT(l.Boucles_Mal_Orientees, IsEmpty());
     EXPECT_EQ(l.Nb_Formes_Libres, 1);
     EXPECT_TRUE(l.Assemblage);
 }
@@ -533,7 +534,11 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
     Feature_Oblong oblong = Oblong(10, 10, 8);
     ajoute(oblong, "oblong rond");
     attendus.push_back({"FEAT oblong rond", Pi * 25 + 2 * Pi * 5 * 8});
-    Feature_Rectangle poche = Rectangle(20, 10, 5, 5);
+    // The outline goes there and back: its bottom has no area, its walls stand.
+    Feature_Rectangle poche = Rectangle(20, 0, 5, 0);
+    ajoute(poche, "poche sans largeur");
+    attendus.push_back({"FEAT poche sans largeur", (10 + 20 + 10) * 5});
+    poche = Rectangle(20, 10, 5, 5);
     ajoute(poche, "poche aux rayons qui se touchent");
     attendus.push_back(
         {"FEAT poche aux rayons qui se touchent", 10 * 10 + Pi * 25 + (2 * 10 + 2 * Pi * 5) * 5});
@@ -549,6 +554,7 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
     SCOPED_TRACE(test::Texte_Lecture(lecture));
     ASSERT_TRUE(lecture.Lu);
     EXPECT_THAT(lecture.Echecs, IsEmpty());
+    EXPECT_THAT(lecture.Boucles_Mal_Orientees, IsEmpty());
     ASSERT_EQ(lecture.Pieces.size(), attendus.size());
     for (std::size_t k = 0; k < attendus.size(); ++k) {
         const auto& piece = lecture.Pieces[k];

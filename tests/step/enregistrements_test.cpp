@@ -107,6 +107,8 @@ TEST(Chaine_STEP, Encodage)
          "T \xC3\x98"
          "8",
          "'T \\X\\D88'"},
+        // U+0100 opens a run that U+00FF, the last of latin 1, closes.
+        {"bornes de latin 1", "\xC2\xA0\xC4\x80\xC3\xBF", "'\\X\\A0\\X2\\0100\\X0\\\\X\\FF'"},
         {"euro", "\xE2\x82\xAC", "'\\X2\\20AC\\X0\\'"},
         {"suite hors latin 1 en un seul passage", "\xE2\x82\xAC\xC5\x93", "'\\X2\\20AC0153\\X0\\'"},
         {"melange",

@@ -1,5 +1,6 @@
 #include "support/occt/relecture_step.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -16,6 +17,22 @@
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepGeom_Axis2Placement.hxx>
+#include <StepGeom_Axis2Placement3d.hxx>
+#include <StepGeom_CartesianPoint.hxx>
+#include <StepGeom_Circle.hxx>
+#include <StepGeom_Direction.hxx>
+#include <StepGeom_Plane.hxx>
+#include <StepShape_AdvancedFace.hxx>
+#include <StepShape_EdgeCurve.hxx>
+#include <StepShape_EdgeLoop.hxx>
+#include <StepShape_FaceBound.hxx>
+#include <StepShape_FaceOuterBound.hxx>
+#include <StepShape_HArray1OfFaceBound.hxx>
+#include <StepShape_HArray1OfOrientedEdge.hxx>
+#include <StepShape_OrientedEdge.hxx>
+#include <StepShape_VertexPoint.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -115,6 +132,115 @@ Face_Lue Mesure_Face(const TopoDS_Face& face)
     return f;
 }
 
+gp_Pnt Point_De(const Handle(StepGeom_CartesianPoint) & p)
+{
+    return {p->CoordinatesValue(1), p->CoordinatesValue(2), p->CoordinatesValue(3)};
+}
+
+gp_Vec Vecteur_De(const Handle(StepGeom_Direction) & d)
+{
+    return {d->DirectionRatiosValue(1), d->DirectionRatiosValue(2), d->DirectionRatiosValue(3)};
+}
+
+gp_Pnt Sommet_De(const Handle(StepShape_Vertex) & v)
+{
+    return Point_De(Handle(StepGeom_CartesianPoint)::DownCast(
+        Handle(StepShape_VertexPoint)::DownCast(v)->VertexGeometry()));
+}
+
+// The points along an edge from its start to its end (the end left out): its start, and for an
+// arc of circle seven points between, taken the way the edge runs along its circle.
+std::vector<gp_Pnt> Points_Arete(const Handle(StepShape_EdgeCurve) & arete)
+{
+    const gp_Pnt debut = Sommet_De(arete->EdgeStart());
+    const gp_Pnt fin = Sommet_De(arete->EdgeEnd());
+    std::vector<gp_Pnt> points{debut};
+    const auto cercle = Handle(StepGeom_Circle)::DownCast(arete->EdgeGeometry());
+    if (cercle.IsNull()) {
+        return points;
+    }
+    const auto repere = cercle->Position().Axis2Placement3d();
+    const gp_Pnt c = Point_De(repere->Location());
+    const gp_Vec z = Vecteur_De(repere->Axis()).Normalized();
+    gp_Vec x = Vecteur_De(repere->RefDirection());
+    x = (x - z * x.Dot(z)).Normalized();
+    const gp_Vec y = z.Crossed(x);
+    const double r = cercle->Radius();
+    const auto angle = [&](const gp_Pnt& p) {
+        const gp_Vec v(c, p);
+        return std::atan2(v.Dot(y), v.Dot(x));
+    };
+    constexpr double tour = 2 * M_PI;
+    const double a = angle(debut);
+    double balayage = std::fmod(angle(fin) - a + 2 * tour, tour);
+    if (debut.Distance(fin) < 1e-7) {
+        balayage = tour;
+    }
+    if (!arete->SameSense()) {
+        balayage = balayage == tour ? -tour : balayage - tour;
+    }
+    for (int k = 1; k < 8; ++k) {
+        const double t = a + balayage * k / 8;
+        points.push_back(c.Translated(x * (r * std::cos(t)) + y * (r * std::sin(t))));
+    }
+    return points;
+}
+
+void Verifie_Boucles_Planes(const Handle(StepData_StepModel) & modele,
+                            std::vector<std::string>& mal_orientees)
+{
+    for (Standard_Integer i = 1; i <= modele->NbEntities(); ++i) {
+        const auto face = Handle(StepShape_AdvancedFace)::DownCast(modele->Value(i));
+        if (face.IsNull()) {
+            continue;
+        }
+        const auto plan = Handle(StepGeom_Plane)::DownCast(face->FaceGeometry());
+        if (plan.IsNull()) {
+            continue;
+        }
+        gp_Vec normale = Vecteur_De(plan->Position()->Axis()).Normalized();
+        if (!face->SameSense()) {
+            normale.Reverse();
+        }
+        const auto limites = face->Bounds();
+        for (Standard_Integer j = 1; j <= limites->Length(); ++j) {
+            const auto& limite = limites->Value(j);
+            const auto boucle = Handle(StepShape_EdgeLoop)::DownCast(limite->Bound());
+            std::vector<gp_Pnt> polygone;
+            const auto aretes = boucle->EdgeList();
+            for (Standard_Integer k = 1; k <= aretes->Length(); ++k) {
+                const auto& orientee = aretes->Value(k);
+                auto points =
+                    Points_Arete(Handle(StepShape_EdgeCurve)::DownCast(orientee->EdgeElement()));
+                if (!orientee->Orientation()) {
+                    // Run from the end: the edge's end first, its start left out.
+                    points.push_back(Sommet_De(
+                        Handle(StepShape_EdgeCurve)::DownCast(orientee->EdgeElement())->EdgeEnd()));
+                    std::reverse(points.begin(), points.end());
+                    points.pop_back();
+                }
+                polygone.insert(polygone.end(), points.begin(), points.end());
+            }
+            if (!limite->Orientation()) {
+                std::reverse(polygone.begin(), polygone.end());
+            }
+            double aire = 0;
+            for (std::size_t k = 0; k < polygone.size(); ++k) {
+                const gp_Vec a(polygone[k].XYZ());
+                const gp_Vec b(polygone[(k + 1) % polygone.size()].XYZ());
+                aire += a.Crossed(b).Dot(normale) / 2;
+            }
+            const bool exterieure = limite->IsKind(STANDARD_TYPE(StepShape_FaceOuterBound));
+            if (exterieure ? aire <= 0 : aire >= 0) {
+                mal_orientees.push_back(
+                    "#" + std::to_string(modele->IdentLabel(face)) +
+                    (exterieure ? " : boucle extérieure d'aire " : " : boucle intérieure d'aire ") +
+                    std::to_string(aire));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Lecture_STEP Lit_STEP(const std::filesystem::path& fichier)
@@ -132,6 +258,7 @@ Lecture_STEP Lit_STEP(const std::filesystem::path& fichier)
     }
     const Handle(XSControl_WorkSession)& session = lecteur.Reader().WS();
     Ajoute_Messages(session->ModelCheckList(), &lecture.Echecs, nullptr);
+    Verifie_Boucles_Planes(lecteur.Reader().StepModel(), lecture.Boucles_Mal_Orientees);
     if (!lecteur.Transfer(document)) {
         application->Close(document);
         return lecture;
@@ -203,6 +330,9 @@ std::string Texte_Lecture(const Lecture_STEP& lecture)
     }
     for (const auto& a : lecture.Avertissements) {
         t += "avertissement " + a + "\n";
+    }
+    for (const auto& b : lecture.Boucles_Mal_Orientees) {
+        t += "boucle mal orientée " + b + "\n";
     }
     return t;
 }

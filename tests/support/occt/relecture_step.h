@@ -46,6 +46,11 @@ struct Lecture_STEP {
     std::string Nom;  // of the first free shape
     bool Assemblage = false;
     std::vector<Piece_Lue> Pieces;  // the first free shape's components, in the file's order
+    // The loops of plane faces as the file states them, before the reader heals anything: one
+    // line per loop that does not run as the face's side says (an outer loop counterclockwise
+    // about the face's normal, an inner one clockwise). Open CASCADE turns such a loop round
+    // without a word; a stricter reader takes the face for its complement.
+    std::vector<std::string> Boucles_Mal_Orientees;
 };
 
 Lecture_STEP Lit_STEP(const std::filesystem::path& fichier);
