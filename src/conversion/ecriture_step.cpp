@@ -273,13 +273,14 @@ public:
         const Morceau_Courbe& a = morceaux_[Reference(axe, {Type_Entite::Ligne}).Premier];
         const Morceau_Courbe& g =
             morceaux_[Reference(generatrice, {Type_Entite::Ligne, Type_Entite::Arc}).Premier];
+        // A mouth of a hole without depth turns about an axis of no length: no surface a reader
+        // can build, left out as the other faces without area are.
         const Point3D direction = Difference(a.Fin, a.Debut);
-        if (direction == Point3D{}) {
-            throw Erreur_Brenvale("axe de révolution de longueur nulle");
+        if (std::sqrt(Produit_Scalaire(direction, direction)) >= Tolerance_STEP) {
+            coque_->Face_Revolution(
+                a.Debut, Normalise(direction), g,
+                Couleur_De(Attributs_Ecrits(Type_Entite::Revolution, de).Attributs.Couleur));
         }
-        coque_->Face_Revolution(
-            a.Debut, Normalise(direction), g,
-            Couleur_De(Attributs_Ecrits(Type_Entite::Revolution, de).Attributs.Couleur));
         return Ajoute({Type_Entite::Revolution, 0, 0});
     }
 

@@ -527,6 +527,11 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
     ajoute(trou, "fraisure sans profondeur");
     attendus.push_back(
         {"FEAT fraisure sans profondeur", Pi * (81 - 25) + 2 * Pi * 5 * 20 + Pi * 25});
+    // The mouth turns about an axis of no length; the wall goes down by the mouth's radius.
+    trou = Trou(0, 2);
+    trou.Hauteur = 0;
+    ajoute(trou, "bord arrondi sans profondeur");
+    attendus.push_back({"FEAT bord arrondi sans profondeur", Pi * 25 + 2 * Pi * 5 * 2});
     trou = Trou();
     trou.Rayon = 0;
     ajoute(trou, "rayon nul");
@@ -564,6 +569,30 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
             EXPECT_GT(f.Aire, 1e-6) << piece.Nom;
         }
         EXPECT_NEAR(piece.Aire, attendus[k].aire, 1e-6 * (1 + attendus[k].aire)) << piece.Nom;
+    }
+}
+
+// A radius far below what a feature's check flags but far above the file's uncertainty stays an
+// arc: its vertices are not merged.
+TEST(Relecture_Degeneres, PetitRayonGardeSesArcs)
+{
+    Bibliotheque_Feature bibliotheque;
+    Feature_Rectangle poche = Rectangle(20, 10, 5, 2e-4);
+    test::Repere_Standard(poche);
+    poche.Libelle = "FEAT1 (TYPE3)";
+    test::Ajoute_Feature(bibliotheque, poche);
+    test::Dossier_Temporaire dossier;
+    test::Messagerie_Enregistreuse messages;
+    const auto fichier = dossier / "petit-rayon.stp";
+    ASSERT_TRUE(Ecriture_STEP(fichier.string(), bibliotheque, messages, Reglages()).Reussi);
+    const Lecture_STEP lecture = test::Lit_STEP(fichier);
+    SCOPED_TRACE(test::Texte_Lecture(lecture));
+    Attend_Lecture_Propre(lecture);
+    ASSERT_EQ(lecture.Pieces.size(), 1u);
+    const auto& faces = lecture.Pieces.front().Faces;
+    EXPECT_EQ(faces.size(), 10u) << "five segments, four arcs and the bottom";
+    for (const auto& f : faces) {
+        EXPECT_TRUE(f.Valide);
     }
 }
 
