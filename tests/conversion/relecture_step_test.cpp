@@ -572,8 +572,8 @@ TEST(Relecture_Degeneres, FichierLisibleSansLesFacesVides)
     }
 }
 
-// A radius far below what a feature's check flags but far above the file's uncertainty stays an
-// arc: its vertices are not merged.
+// A radius of 0.2 micrometre, which the check does not flag, is still two thousand times the
+// file's uncertainty: it stays an arc, its vertices not merged.
 TEST(Relecture_Degeneres, PetitRayonGardeSesArcs)
 {
     Bibliotheque_Feature bibliotheque;
