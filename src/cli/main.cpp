@@ -1,4 +1,5 @@
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,16 @@ int main(int argc, char** argv)
 {
     // Before anything opens a file.
     brenvale::Prepare_Processus();
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> arguments = brenvale::Arguments_Du_Programme(argc, argv);
-    const int statut = brenvale::Convertir(arguments, brenvale::Environnement_Du_Processus(),
-                                           std::cout, std::cerr);
+    int statut = brenvale::Conversion_Entree_Illisible;
+    try {
+        std::ios::sync_with_stdio(false);
+        const std::vector<std::string> arguments = brenvale::Arguments_Du_Programme(argc, argv);
+        statut = brenvale::Convertir(arguments, brenvale::Environnement_Du_Processus(), std::cout,
+                                     std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Memory too short to take the arguments in: said, never a crash.
+        std::cerr << "brenvale-convert : mémoire insuffisante\n";
+    }
     std::cout.flush();
     if (!std::cout) {
         // A log lost (a full device, a closed pipe) changes nothing in the conversion; said once.

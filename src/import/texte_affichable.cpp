@@ -75,7 +75,9 @@ std::string Texte_Affichable(std::string_view octets)
     for (std::size_t i = 0; i < octets.size();) {
         const auto b = static_cast<std::uint8_t>(octets[i]);
         if (b < 0x80) {
-            sortie.push_back(static_cast<char>(b));
+            // A control byte of the file ("\e[2J" in a NOM) would act on the terminal or break
+            // the line it is shown in.
+            sortie.push_back(b < 0x20 || b == 0x7F ? '?' : static_cast<char>(b));
             ++i;
             continue;
         }
