@@ -30,20 +30,21 @@ std::string Cause_Refus(std::int16_t statut, const std::string& chemin)
 
 Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
                                          Bibliotheque_Feature& bibliotheque, Table_Familles& table,
-                                         Messagerie& messages, Progression* progression)
+                                         Messagerie& messages, const Plage_Progression& plage)
 {
     Compte_Rendu_Conversion compte_rendu;
     try {
-        const std::int16_t statut = Relecture_Feature(chemin, bibliotheque, table, messages,
-                                                      compte_rendu.Bilan, progression);
+        const std::int16_t statut =
+            Relecture_Feature(chemin, bibliotheque, table, messages, compte_rendu.Bilan, plage);
         if (statut == Relecture_Reussie) {
             return compte_rendu;
         }
+        if (statut == Relecture_Annulee) {
+            compte_rendu.Statut = Statut_Conversion_Etape::Annulee;
+            compte_rendu.Cause = "opération annulée";
+            return compte_rendu;
+        }
         compte_rendu.Cause = chemin + " : " + Cause_Refus(statut, chemin);
-    } catch (const Annulation& annulation) {
-        compte_rendu.Statut = Statut_Conversion_Etape::Annulee;
-        compte_rendu.Cause = annulation.what();
-        return compte_rendu;
     } catch (const std::bad_alloc&) {
         compte_rendu.Cause = chemin + " : mémoire insuffisante pour lire le fichier";
         compte_rendu.Imprevu = true;
@@ -62,21 +63,16 @@ Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
                                            const Bibliotheque_Feature& bibliotheque,
                                            Messagerie& messages, const Reglages_Regionaux& reglages,
                                            Format_Sortie format, const Options_Ecriture& options,
-                                           Progression* progression)
+                                           const Plage_Progression& plage)
 {
     const Ecrivain_Sortie& ecrivain = Ecrivain_De(format);
     Compte_Rendu_Conversion compte_rendu;
     Options_Ecriture avec_suivi = options;
-    if (progression != nullptr) {
-        avec_suivi.Suivi = progression;
+    if (plage.Racine() != nullptr) {
+        avec_suivi.Suivi = plage;
     }
     try {
         return ecrivain.Ecrit(chemin, bibliotheque, messages, reglages, avec_suivi);
-    } catch (const Annulation& annulation) {
-        // The writer has removed its temporaries on the way out; the earlier file is intact.
-        compte_rendu.Statut = Statut_Conversion_Etape::Annulee;
-        compte_rendu.Cause = annulation.what();
-        return compte_rendu;
     } catch (const std::bad_alloc&) {
         compte_rendu.Cause =
             "mémoire insuffisante pour écrire le fichier " + std::string(ecrivain.Nom);

@@ -43,11 +43,10 @@ struct Compte_Rendu_Conversion {
 // (Entree_Illisible): a file missing or unreadable, changing while read, or no FEATURE file at
 // all (empty, or with neither a [FICHIER] nor a FEAT section). The reader's lines and message boxes
 // go to `messages`, and what it met is counted in the report's Bilan. The reading advances
-// `progression` when given one, and a cancel asked for there ends it as Annulee with nothing
-// changed. Never throws.
+// `plage`, and a cancel asked for there ends it as Annulee with nothing changed. Never throws.
 Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
                                          Bibliotheque_Feature& bibliotheque, Table_Familles& table,
-                                         Messagerie& messages, Progression* progression = nullptr);
+                                         Messagerie& messages, const Plage_Progression& plage = {});
 
 // True when an output to `chemin` goes into the program's standard output ("-", /dev/stdout,
 // /dev/fd/1, ...) rather than a file: whatever else the program prints there must go elsewhere.
@@ -56,7 +55,7 @@ bool Sortie_Standard(const std::string& chemin);
 // Writes the whole library at `chemin` in `format` with that format's writer. The writer's lines
 // go to `messages`; a failure also goes there as an error line ("ERREUR Ecriture IGES : " and the
 // cause) and comes back as Sortie_Echouee with its cause; the earlier file is then intact. The
-// writing advances `progression` when given one (it overrides the options' own), and a cancel
+// writing advances `plage` when it is not empty (it overrides the options' own), and a cancel
 // asked for there ends it as Annulee, the earlier file intact and nothing logged as an error.
 // Never throws.
 Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
@@ -64,6 +63,6 @@ Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
                                            Messagerie& messages, const Reglages_Regionaux& reglages,
                                            Format_Sortie format = Format_Sortie::IGES,
                                            const Options_Ecriture& options = {},
-                                           Progression* progression = nullptr);
+                                           const Plage_Progression& plage = {});
 
 }  // namespace brenvale

@@ -40,8 +40,8 @@ std::string Chemin_Affichable(std::string chemin)
 // Names the feature being written when it fails, and logs each group's count.
 class Suivi_Ecriture final : public Suivi_Emission {
 public:
-    Suivi_Ecriture(Messagerie& messages, Progression* progression)
-        : messages_(messages), progression_(progression)
+    Suivi_Ecriture(Messagerie& messages, Etape_Progression& etape)
+        : messages_(messages), etape_(etape)
     {
     }
 
@@ -50,7 +50,7 @@ public:
 
     void Debut_Feature(const Feature_Commune& feature, const char* genre, int indice) override
     {
-        Avance(progression_);
+        etape_.Avance();
         feature_ = &feature;
         genre_ = genre;
         indice_ = indice;
@@ -64,6 +64,8 @@ public:
         feature_ = nullptr;
         messages_.Ajoute_Log("Ecriture IGES " + std::to_string(ecrits) + " " + pluriel);
     }
+
+    bool Arret_Demande() const override { return etape_.Annulee(); }
 
     // "feature FEAT3 (TYPE2) « T1 »", or the empty text when no feature is being written.
     std::string Description() const
@@ -85,7 +87,7 @@ public:
 
 private:
     Messagerie& messages_;
-    Progression* progression_;
+    Etape_Progression& etape_;
     Collecte_Groupes* groupes_ = nullptr;
     const Feature_Commune* feature_ = nullptr;
     const char* genre_ = "";
@@ -177,11 +179,12 @@ void Decale_Bloc(std::string& p, std::string& d, std::int32_t ecart)
 // place of the P section being known from the entity count once the entities are numbered. The
 // features are formatted in blocks on two threads. Returns the groups' counts, or nothing when a
 // feature fails or the records reach `limite`: the caller then writes the file the plain way, which
-// reports the failure as it always does.
+// reports the failure as it always does. Also nothing once the work was asked to stop, checked
+// before each block.
 std::optional<std::vector<std::pair<const char*, int>>> Ecrit_En_Un_Passage(
     Fichier_Sortie& fichier, const std::string& entete, std::int32_t nb_s,
     const Bibliotheque_Feature& bibliotheque, std::string_view separateur, std::int32_t limite,
-    std::int32_t& nb_d, std::int32_t& nb_p, Progression* progression)
+    std::int32_t& nb_d, std::int32_t& nb_p, Etape_Progression& etape)
 {
     Compteur_Entites compteur;
     Suivi_Plan plan(compteur);
@@ -205,6 +208,9 @@ std::optional<std::vector<std::pair<const char*, int>>> Ecrit_En_Un_Passage(
     std::int32_t compteur_p = 1;
     std::string textes[4];  // P and D of the first half, P and D of the second, kept between blocks
     for (std::size_t debut = 0; debut < elements; debut += Elements_Par_Bloc) {
+        if (etape.Annulee()) {
+            return std::nullopt;
+        }
         const std::size_t fin = std::min(elements, debut + Elements_Par_Bloc);
         const std::size_t milieu = debut + (fin - debut) / 2;
 
@@ -266,7 +272,7 @@ std::optional<std::vector<std::pair<const char*, int>>> Ecrit_En_Un_Passage(
         fichier.Ecrit_A(debut_p + std::int64_t{compteur_p - 1} * Octets_Enregistrement,
                         premiere.Texte_P(), seconde.Texte_P());
         compteur_p = ecart + lignes_seconde + 1;
-        Avance(progression, static_cast<std::int64_t>(fin - debut));
+        etape.Avance(static_cast<std::int64_t>(fin - debut));
         premiere.Texte_P().swap(textes[0]);
         premiere.Texte_D().swap(textes[1]);
         seconde.Texte_P().swap(textes[2]);
@@ -303,16 +309,18 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                                     std::int32_t limite_enregistrements)
 {
     Compte_Rendu_Ecriture compte_rendu;
-    Suivi_Ecriture suivi(messages, options.Suivi);
+    Etape_Progression etape(options.Suivi, "Écriture",
+                            static_cast<std::int64_t>(Nombre_Elements(bibliotheque)));
+    Suivi_Ecriture suivi(messages, etape);
     std::string cause;
-    const auto debut_progression = [&options, &bibliotheque] {
-        if (options.Suivi != nullptr) {
-            options.Suivi->Debut("Écriture",
-                                 static_cast<std::int64_t>(Nombre_Elements(bibliotheque)));
-        }
+    // Asked to stop: no failure to log; the temporaries go with their objects, the earlier file
+    // stays.
+    const auto annulee = [&compte_rendu] {
+        compte_rendu.Annule = true;
+        compte_rendu.Cause = "opération annulée";
+        return compte_rendu;
     };
     try {
-        debut_progression();
         // Saving over the FEATURE file that was read would destroy the user's source data.
         std::error_code ec;
         if (!bibliotheque.Chemin.empty() &&
@@ -349,9 +357,12 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         // Groups of features are written after every feature, by the plain way.
         if (!options.Groupes) {
             Fichier_Sortie assemblage(cible, description, false);
-            const auto groupes = Ecrit_En_Un_Passage(
-                assemblage, entete, compteur_s - 1, bibliotheque, reglages.Separateur_Decimal,
-                limite_enregistrements, nb_d, nb_p, options.Suivi);
+            const auto groupes = Ecrit_En_Un_Passage(assemblage, entete, compteur_s - 1,
+                                                     bibliotheque, reglages.Separateur_Decimal,
+                                                     limite_enregistrements, nb_d, nb_p, etape);
+            if (etape.Annulee()) {
+                return annulee();
+            }
             if (groupes) {
                 for (const auto& [pluriel, ecrits] : *groupes) {
                     suivi.Fin_Groupe(pluriel, ecrits);
@@ -364,13 +375,15 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
             // Groups asked for, or a feature failed or a limit was reached: the plain way,
             // feature after feature through two scratch files, which also reports the first
             // failure with its feature and the groups written before it.
-            debut_progression();
             Sortie_IGES sortie(cible, limite_enregistrements);
             if (options.Groupes) {
                 Collecte_Groupes collecte(sortie);
                 suivi.Rassemble(&collecte);
                 Emet_Bibliotheque(collecte, bibliotheque, reglages.Separateur_Decimal, suivi);
                 suivi.Rassemble(nullptr);
+                if (etape.Annulee()) {
+                    return annulee();
+                }
                 // Readers show names as UTF-8 text; the notes hold the FEATURE file's bytes.
                 auto groupes = collecte.Groupes();
                 for (auto& g : groupes) {
@@ -381,6 +394,9 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
                 messages.Ajoute_Log("Ecriture IGES " + std::to_string(nb) + " Groupe(s)");
             } else {
                 Emet_Bibliotheque(sortie, bibliotheque, reglages.Separateur_Decimal, suivi);
+            }
+            if (etape.Annulee()) {
+                return annulee();
             }
             sortie.Ferme();
             nb_d = sortie.Compteur_D() - 1;
@@ -397,8 +413,6 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
         compte_rendu.Nb_D = nb_d;
         compte_rendu.Nb_P = nb_p;
         return compte_rendu;
-    } catch (const Annulation&) {
-        throw;  // asked for: no failure to log; the temporaries are gone, the earlier file stays
     } catch (const Erreur_Sortie_IGES& e) {
         // The output itself failed; the feature being written is not at fault.
         cause = e.what();

@@ -14,6 +14,7 @@ namespace brenvale {
 
 struct Compte_Rendu_Ecriture {
     bool Reussi = false;
+    bool Annule = false;    // stopped on request: nothing written, nothing logged as a failure
     std::string Cause;      // French, for the user; empty on success
     std::int32_t Nb_D = 0;  // Directory Entry records written
     std::int32_t Nb_P = 0;  // Parameter Data records written

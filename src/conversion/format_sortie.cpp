@@ -19,7 +19,8 @@ Compte_Rendu_Conversion Ecrit_IGES(const std::string& chemin,
         Ecriture_IGES(chemin, bibliotheque, messages, reglages, options);
     Compte_Rendu_Conversion compte_rendu;
     if (!ecriture.Reussi) {
-        compte_rendu.Statut = Statut_Conversion_Etape::Sortie_Echouee;
+        compte_rendu.Statut = ecriture.Annule ? Statut_Conversion_Etape::Annulee
+                                              : Statut_Conversion_Etape::Sortie_Echouee;
         compte_rendu.Cause = ecriture.Cause;
     }
     compte_rendu.Nb_Entites = ecriture.Nb_D / Enregistrements_DE_Par_Entite;

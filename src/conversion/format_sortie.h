@@ -22,10 +22,10 @@ struct Options_Ecriture {
     // file (see iges/groupes.h), logged as "Ecriture IGES 23 Groupe(s)". The entities before them
     // are the same with or without.
     bool Groupes = false;
-    // Advanced feature by feature while the file is built; a cancel asked for there makes the
-    // writer throw Annulation, its temporaries removed and the earlier file intact. None: no
-    // progress is told and nothing cancels.
-    Progression* Suivi = nullptr;
+    // Advanced feature by feature while the file is built; once a cancel is asked for there, the
+    // writer stops at its next feature and returns Annulee, its temporaries removed and the
+    // earlier file intact. Empty: no progress is told and nothing cancels.
+    Plage_Progression Suivi{};
 };
 
 enum class Format_Sortie : std::uint8_t { IGES };
@@ -37,8 +37,9 @@ struct Ecrivain_Sortie {
     std::string_view Extension;  // of its files, the point included: ".igs"
     std::string_view Filtre;     // of the save dialog: "Fichier IGES (*.igs)"
     // Writes the whole library at the path, replacing the file there only when complete; logs its
-    // own lines and its failure's cause; returns Reussie or Sortie_Echouee with the cause. May
-    // throw on a fault it did not foresee; Ecrit_Bibliotheque turns that into a report.
+    // own lines and its failure's cause; returns Reussie, Annulee or Sortie_Echouee with the
+    // cause. May throw on a fault it did not foresee; Ecrit_Bibliotheque turns that into a
+    // report.
     Compte_Rendu_Conversion (*Ecrit)(const std::string& chemin,
                                      const Bibliotheque_Feature& bibliotheque, Messagerie& messages,
                                      const Reglages_Regionaux& reglages,

@@ -11,6 +11,7 @@ namespace brenvale {
 void Suivi_Emission::Debut_Feature(const Feature_Commune&, const char*, int) {}
 bool Suivi_Emission::Echec_Feature(const Feature_Commune&, const std::exception&) { return false; }
 void Suivi_Emission::Fin_Groupe(const char*, int) {}
+bool Suivi_Emission::Arret_Demande() const { return false; }
 
 namespace {
 
@@ -29,6 +30,9 @@ int Emet_Features(Emetteur_Entites& sortie, const std::vector<Feature>& features
 {
     int ecrits = 0;
     for (int i = premier; i <= dernier; ++i) {
+        if (suivi.Arret_Demande()) {
+            break;
+        }
         const Feature& feature = features[static_cast<std::size_t>(i)];
         suivi.Debut_Feature(feature, genre, i);
         try {
@@ -51,7 +55,10 @@ void Emet_Groupe(Emetteur_Entites& sortie, const std::vector<Feature>& features,
     // Element 0 is never used; the count and the array agree, but a short array is not overrun.
     const int ecrits = Emet_Features(sortie, features, 1, Dernier(features, nombre), ecrivain,
                                      genre, separateur_decimal, suivi);
-    suivi.Fin_Groupe(pluriel, ecrits);
+    // A walk stopped on request does not end its group: no count of a part of it is told.
+    if (!suivi.Arret_Demande()) {
+        suivi.Fin_Groupe(pluriel, ecrits);
+    }
 }
 
 void Emet_Couleur(Emetteur_Entites& sortie)

@@ -24,6 +24,9 @@ public:
     // After a whole array: its plural ("Circulaire(s)", "Oblong(s)", "Rectangle(s)") and the
     // number of its features written without error.
     virtual void Fin_Groupe(const char* pluriel, int ecrits);
+    // Asked before each feature: true stops the walk there (the work was asked to stop); the
+    // caller, which knows why, tells its own caller.
+    virtual bool Arret_Demande() const;
 };
 
 // Emits the colour definition (DE number 1), then the entities of records 1..count of

@@ -481,15 +481,18 @@ struct Moitie_Lue {
 constexpr int Sections_Par_Fil = 1024;
 
 // Reads sections FEAT(debut + 1) to FEATfin into `moitie`.
+// Stops early, its sections left unread, once the work was asked to stop.
 void Lit_Moitie(const Profil_Ini& profil, int debut, int fin, Moitie_Lue& moitie,
-                Progression* progression)
+                Etape_Progression& etape)
 {
     const auto nombre = static_cast<std::size_t>(fin - debut);
     moitie.sections.resize(nombre);
     // Reserved, never grown: only the pages that records fill are ever touched.
     moitie.records.reserve(nombre);
     for (std::size_t i = 0; i < nombre; ++i) {
-        Avance(progression);
+        if (!etape.Avance()) {
+            return;
+        }
         Moitie_Lue::Section& lue = moitie.sections[i];
         const std::string section = "FEAT" + std::to_string(debut + 1 + static_cast<int>(i));
         const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
@@ -674,9 +677,9 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
     Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan);
 }
 
-void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
+bool Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
-                      Messagerie& messages, Bilan_Relecture& bilan, Progression* progression)
+                      Messagerie& messages, Bilan_Relecture& bilan, const Plage_Progression& plage)
 {
     bilan = {};
     // Everything is built aside: Message_Log lets window events run, and a command run then
@@ -698,9 +701,7 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
     // Reserved for every section at once, so that the arrays never move while they fill; only
     // the pages that records fill are touched.
     const auto sections = static_cast<std::size_t>(std::max<int>(nombre_sections, 0));
-    if (progression != nullptr) {
-        progression->Debut("Lecture", static_cast<std::int64_t>(sections));
-    }
+    Etape_Progression etape(plage, "Lecture", static_cast<std::int64_t>(sections));
     nouvelle.Circulaires.reserve(sections + 1);
     nouvelle.Rectangles.reserve(sections + 1);
     nouvelle.Oblongs.reserve(sections + 1);
@@ -719,7 +720,7 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
             ouvrier.fil = en_place.Demarre([&, debut]() noexcept {
                 try {
                     en_place.Lit(
-                        [&] { Lit_Moitie(profil, debut, nombre_sections, seconde, progression); });
+                        [&] { Lit_Moitie(profil, debut, nombre_sections, seconde, etape); });
                 } catch (...) {
                     echec_ouvrier = std::current_exception();
                 }
@@ -732,7 +733,9 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
 
     std::int16_t compteur = 0;
     for (int n = 1; n <= milieu; ++n) {
-        Avance(progression);
+        if (!etape.Avance()) {
+            break;
+        }
         const std::string section = "FEAT" + std::to_string(n);
         const std::string_view type = profil.Valeur(section, "TYPE_FEATURE");
         const int rang = Rang_Famille(type);
@@ -752,6 +755,9 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
     ouvrier.Joint();
     if (echec_ouvrier) {
         std::rethrow_exception(echec_ouvrier);  // running out of memory, reported as such
+    }
+    if (etape.Annulee()) {
+        return false;  // some sections were left unread: nothing changes
     }
     for (std::size_t i = 0; i < seconde.sections.size(); ++i) {
         const Moitie_Lue::Section& lue = seconde.sections[i];
@@ -782,6 +788,7 @@ void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
         table.Familles[static_cast<std::size_t>(i)].Nombre =
             familles.Familles[static_cast<std::size_t>(i)].Nombre;
     }
+    return true;
 }
 
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
@@ -793,7 +800,7 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
 
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan,
-                               Progression* progression)
+                               const Plage_Progression& plage)
 {
     bilan = {};
     if (chemin.empty()) {
@@ -821,7 +828,9 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
         messages.Ajoute_Log(std::string("Fichier : texte ") + codage.Nom +
                             " (marque d'ordre des octets), lu en Windows-1252");
     }
-    Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan, progression);
+    if (!Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan, plage)) {
+        return Relecture_Annulee;
+    }
     if (codage.Remplaces > 0) {
         Signale_Defaut(messages,
                        std::to_string(codage.Remplaces) +

@@ -20,10 +20,12 @@ enum Statut_Relecture : std::int16_t {
     Relecture_Fichier_Absent = 98,
     // The file kept changing while it was read (size or modification time): nothing changed.
     Relecture_Fichier_Instable = 97,
+    // The reading was asked to stop through its progress range: nothing changed.
+    Relecture_Annulee = 96,
     // The file is no FEATURE file: nothing changed. Empty (no byte, or only a byte order mark)...
-    Relecture_Fichier_Vide = 96,
+    Relecture_Fichier_Vide = 95,
     // ... or holding neither a [FICHIER] section nor any FEAT section.
-    Relecture_Pas_Feature = 95,
+    Relecture_Pas_Feature = 94,
 };
 
 // How many times in all a file that changes while it is read is read before it is refused.
@@ -67,12 +69,12 @@ struct Bilan_Relecture {
 // (Relecture_Fichier_Vide, Relecture_Pas_Feature) with nothing changed.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages);
-// The same, also counting in `bilan` (reset first) what the reading met. With a `progression`,
-// each section read advances it, and a cancel asked for there stops the reading with Annulation,
-// `bibliotheque` and `table` unchanged.
+// The same, also counting in `bilan` (reset first) what the reading met. Each section read
+// advances `plage`; once a cancel is asked for there, the reading stops at the next section and
+// returns Relecture_Annulee, `bibliotheque` and `table` unchanged.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages, Bilan_Relecture& bilan,
-                               Progression* progression = nullptr);
+                               const Plage_Progression& plage = {});
 
 // Relecture_Feature once the file's bytes are indexed: fills a new library (with `chemin` as its
 // Chemin) and new counts from `profil`, then puts them in place of `bibliotheque` and of the
@@ -80,12 +82,13 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
 void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                       Messagerie& messages);
-// The same, also counting in `bilan` (reset first) what the reading met, and advancing
-// `progression` as Relecture_Feature does.
-void Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
+// The same, also counting in `bilan` (reset first) what the reading met, and advancing `plage`
+// as Relecture_Feature does. False when a cancel stopped it: `bibliotheque` and `table` are then
+// unchanged.
+bool Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
                       Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                       Messagerie& messages, Bilan_Relecture& bilan,
-                      Progression* progression = nullptr);
+                      const Plage_Progression& plage = {});
 
 // Values of this magnitude or more (millimetres) do not fit the records of an IGES file: a
 // feature with such a dimension, twice its RAYON or origin coordinate is left out.

@@ -103,16 +103,24 @@ void Fenetre_Apercu::Construit(std::shared_ptr<const Bibliotheque_Feature> bibli
         QStringLiteral("Aperçu"),
         [bibliotheque, resultat](Progression& progression) {
             resultat->scene = Construit_Scene(*bibliotheque);
-            progression.Verifie();
+            if (progression.Annulee()) {
+                return;
+            }
             resultat->camera.Cadre(resultat->scene.groupes);
-            progression.Verifie();
+            if (progression.Annulee()) {
+                return;
+            }
             resultat->panneau = Prepare_Panneau(*bibliotheque);
             Cause_Lisible(resultat->scene, resultat->panneau.lignes);
         },
-        [this, bibliotheque, resultat] {
+        [this, bibliotheque, resultat](const Issue_Travail& issue) {
             if (suivante_) {
                 // A newer library came meanwhile: this one is never shown.
                 Construit(std::move(suivante_));
+                return;
+            }
+            if (issue.Annulee || issue.Echouee) {
+                vue_->En_Construction(false);
                 return;
             }
             vue_->En_Construction(false);

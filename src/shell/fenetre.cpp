@@ -259,14 +259,13 @@ void Feat_Frm::Montre_Travail()
         texte += QStringLiteral("…");
     }
     etape_->setText(texte);
-    const std::int64_t total = progression->Total();
-    if (total <= 0) {
-        barre_progression_->setRange(0, 0);  // a busy bar: the amount is not known yet
+    if (progression->Indeterminee()) {
+        barre_progression_->setRange(0, 0);  // a busy bar: the amount is not known
         return;
     }
     barre_progression_->setRange(0, 1000);
     barre_progression_->setValue(
-        static_cast<int>(std::min<std::int64_t>(1000, progression->Fait() * 1000 / total)));
+        static_cast<int>(std::clamp(progression->Fait(), 0.0, 1.0) * 1000));
 }
 
 void Feat_Frm::Annule_Travail()
@@ -377,29 +376,34 @@ void Feat_Frm::Relecture(const QString& chemin)
     travail_.Lance(
         QStringLiteral("Relecture"),
         [lecture, local, this](Progression& progression) {
+            // The reading takes most of the bar, the check that follows it the rest.
+            Etape_Progression relecture(progression, "Relecture", 10);
             lecture->compte_rendu = Lit_Bibliotheque(local, lecture->bibliotheque, lecture->table,
-                                                     file_messages_, &progression);
-            if (lecture->compte_rendu.Reussie()) {
-                progression.Debut("Contrôle", 0);
+                                                     file_messages_, relecture.Sous_Plage(9));
+            if (lecture->compte_rendu.Reussie() && !relecture.Annulee()) {
+                const Etape_Progression controle(relecture.Sous_Plage(1), "Contrôle", 0);
                 lecture->a_verifier =
                     Nb_Features_A_Verifier(Controle_Bibliotheque(lecture->bibliotheque));
             }
         },
-        [lecture, this] { Fin_Relecture(*lecture); });
+        [lecture, this](const Issue_Travail& issue) { Fin_Relecture(*lecture, issue); });
 }
 
-void Feat_Frm::Fin_Relecture(Relecture_En_Cours& lecture)
+void Feat_Frm::Fin_Relecture(Relecture_En_Cours& lecture, const Issue_Travail& issue)
 {
-    const Compte_Rendu_Conversion& compte_rendu = lecture.compte_rendu;
+    Compte_Rendu_Conversion& compte_rendu = lecture.compte_rendu;
     // Once the user has cancelled, the reading's result is dropped even when the work ended
     // before it saw the request: the window keeps what the user expects it to keep.
-    const Progression* progression = travail_.progression();
-    if (compte_rendu.Statut == Statut_Conversion_Etape::Annulee ||
-        (progression != nullptr && progression->Annulee())) {
+    if (compte_rendu.Statut == Statut_Conversion_Etape::Annulee || issue.Annulee) {
         MessageLOG_->Ajoute_Log(QStringLiteral("Relecture annulée : ") +
                                 Chemin_Affiche(lecture.chemin));
         TreeViewTOOL_->Arbre_Compteurs(table_);
         return;
+    }
+    if (issue.Echouee) {
+        // The reading or its check threw (memory ran out): the plate read is not taken.
+        compte_rendu.Statut = Statut_Conversion_Etape::Entree_Illisible;
+        compte_rendu.Cause = Chemin_Local(lecture.chemin) + " : " + issue.Cause.toStdString();
     }
     if (!compte_rendu.Reussie()) {
         // The window keeps what it held, and says so by its caption; the user is stopped by a
@@ -469,7 +473,13 @@ void Feat_Frm::mnuIges_Click()
             *ecriture = Ecrit_Bibliotheque(local, *bibliotheque, file_messages_, reglages, sorte,
                                            options, &progression);
         },
-        [=, this] {
+        [=, this](const Issue_Travail& issue) {
+            if (issue.Echouee) {
+                ecriture->Statut = Statut_Conversion_Etape::Sortie_Echouee;
+                ecriture->Cause = issue.Cause.toStdString();
+                Ajoute_Erreur("ERREUR Ecriture " + std::string(format.Nom) + " : " +
+                              ecriture->Cause);
+            }
             if (ecriture->Statut == Statut_Conversion_Etape::Annulee) {
                 MessageLOG_->Ajoute_Log(QStringLiteral("Ecriture annulée : ") +
                                         Chemin_Affiche(chemin) +

@@ -102,7 +102,7 @@ private:
     void Cree_Barre_Etat();
     bool Refuse_Pendant_Commande();
     void Relecture(const QString& chemin);
-    void Fin_Relecture(Relecture_En_Cours& lecture);
+    void Fin_Relecture(Relecture_En_Cours& lecture, const Issue_Travail& issue);
     void Montre_Travail();
     void Met_A_Jour_Recents();
     void Ajoute_Recent(const QString& chemin);

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <exception>
+#include <new>
 
 namespace brenvale::shell {
 
@@ -119,16 +121,31 @@ Travail::~Travail()
 }
 
 bool Travail::Lance(const QString& nom, std::function<void(Progression&)> travail,
-                    std::function<void()> fin)
+                    std::function<void(const Issue_Travail&)> fin)
 {
     if (fil_ != nullptr) {
         return false;
     }
     progression_ = std::make_shared<Progression>();
+    issue_ = std::make_shared<Issue_Travail>();
     fin_ = std::move(fin);
     nom_ = nom;
     fil_ = QThread::create(
-        [progression = progression_, travail = std::move(travail)] { travail(*progression); });
+        [progression = progression_, issue = issue_, travail = std::move(travail)]() noexcept {
+            // Whatever the work throws ends here: a thread left by an exception ends the program.
+            try {
+                travail(*progression);
+            } catch (const std::bad_alloc&) {
+                issue->Echouee = true;
+                issue->Cause = QStringLiteral("mémoire insuffisante");
+            } catch (const std::exception& e) {
+                issue->Echouee = true;
+                issue->Cause = QString::fromUtf8(e.what());
+            } catch (...) {
+                issue->Echouee = true;
+                issue->Cause = QStringLiteral("erreur inattendue");
+            }
+        });
     const auto generation = ++generation_;
     connect(
         fil_, &QThread::finished, this, [this, generation] { Termine(generation); },
@@ -179,10 +196,12 @@ void Travail::Termine(std::uint64_t generation)
     nom_.clear();
     // Kept for `fin`, which may ask whether the work was cancelled, or start another work.
     const std::shared_ptr<Progression> progression = progression_;
+    Issue_Travail issue = *issue_;
+    issue.Annulee = progression->Annulee();
     // The window shows it is free before the end shows its own boxes.
     emit Fin();
     if (fin) {
-        fin();
+        fin(issue);
     }
     if (progression_ == progression) {
         progression_.reset();

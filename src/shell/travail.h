@@ -58,7 +58,18 @@ private:
     bool en_transmission_ = false;   // window's thread only
 };
 
-// Runs one piece of work at a time on a thread of its own.
+// How a piece of work ended, as its `fin` sees it.
+struct Issue_Travail {
+    // The work was asked to stop. It may have ended before it saw the request: its result is
+    // then whole, but the user no longer expects it.
+    bool Annulee = false;
+    // The work threw instead of returning: what it threw, in French, for the user.
+    bool Echouee = false;
+    QString Cause;
+};
+
+// Runs one piece of work at a time on a thread of its own. Nothing a work throws leaves its
+// thread: the exception becomes the work's outcome, handed to its `fin` on this object's thread.
 class Travail final : public QObject {
     Q_OBJECT
 
@@ -67,11 +78,12 @@ public:
     explicit Travail(Messagerie_File* messages, QObject* parent = nullptr);
     ~Travail() override;
 
-    // Starts `travail` on a worker thread with a fresh Progression; `fin` runs on this object's
-    // thread once it has returned (whether it ended, failed or was cancelled). False, and nothing
-    // started, while another piece of work runs.
+    // Starts `travail` on a worker thread with a fresh Progression, which it polls to know
+    // whether to stop; `fin` runs on this object's thread once the work has returned or thrown,
+    // with how it ended. False, and nothing started, while another piece of work runs. A Travail
+    // destroyed while its work runs asks it to stop and waits for it; `fin` then never runs.
     bool Lance(const QString& nom, std::function<void(Progression&)> travail,
-               std::function<void()> fin);
+               std::function<void(const Issue_Travail&)> fin);
     bool En_Cours() const { return fil_ != nullptr; }
     // The name given to Lance while the work runs, else the empty text.
     const QString& Nom() const { return nom_; }
@@ -94,7 +106,8 @@ private:
     QThread* fil_ = nullptr;
     std::uint64_t generation_ = 0;
     std::shared_ptr<Progression> progression_;
-    std::function<void()> fin_;
+    std::shared_ptr<Issue_Travail> issue_;  // written by the worker, read once it has ended
+    std::function<void(const Issue_Travail&)> fin_;
     QString nom_;
 };
 

@@ -136,14 +136,13 @@ TEST_F(Conversion, LectureAnnuleeNeChangeRien)
         EXPECT_EQ(bibliotheque.Nb_Lus, 1);
         EXPECT_EQ(table.Total, 1);
         EXPECT_NE(bibliotheque.Chemin, fichier.string());
-        EXPECT_LT(progression.Fait(), 40);
+        EXPECT_LT(progression.Fait(), 1.0);
     }
     Progression progression;
     ASSERT_TRUE(
         Lit_Bibliotheque(fichier.string(), bibliotheque, table, messages, &progression).Reussie());
     EXPECT_EQ(bibliotheque.Nb_Lus, 40);
-    EXPECT_EQ(progression.Total(), 40);
-    EXPECT_EQ(progression.Fait(), 40);
+    EXPECT_DOUBLE_EQ(progression.Fait(), 1.0);
 }
 
 // A writing cancelled before it starts or between two features, on the one-pass way and on the
@@ -185,8 +184,7 @@ TEST_F(Conversion, EcritureAnnuleeGardeLAncienFichier)
     ASSERT_TRUE(Ecrit_Bibliotheque(sortie.string(), bibliotheque, messages, reglages,
                                    Format_Sortie::IGES, {}, &progression)
                     .Reussie());
-    EXPECT_EQ(progression.Fait(), progression.Total());
-    EXPECT_GT(progression.Total(), 1);
+    EXPECT_DOUBLE_EQ(progression.Fait(), 1.0);
 }
 
 TEST(Format_Sortie, ChaqueFormatEstChoisiParSonNom)
