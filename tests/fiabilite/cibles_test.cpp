@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 using test::Lit_Fichier;
 using test::Noms_Du_Dossier;
 
-const std::string Plaque = test::Fichier("2", test::Section(1, test::Trou) +
-                                                  test::Section(2, test::Trou));
+const std::string Plaque =
+    test::Fichier("2", test::Section(1, test::Trou) + test::Section(2, test::Trou));
 const std::string Avant = "lignes d'avant\n";
 
 // The output of a plain conversion of `entree` to a file, for comparison.
@@ -129,14 +129,13 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
     Lecteur_Tube tube;
     const int fd = cas.genre == Genre_Flux::Ajout ? fd_ajout : tube.Ecriture();
     const fs::path travail = dossier / "travail";
-    const auto r = test::Execute_Prepare(
-        {entree.string(), cas.cible}, dossier / "journaux", [&] {
-            // The working folder, where a file named "-" would appear.
-            if (::chdir(travail.c_str()) != 0 || ::dup2(fd, cas.descripteur) < 0 ||
-                ::fcntl(cas.descripteur, F_SETFD, 0) != 0) {
-                ::_exit(125);
-            }
-        });
+    const auto r = test::Execute_Prepare({entree.string(), cas.cible}, dossier / "journaux", [&] {
+        // The working folder, where a file named "-" would appear.
+        if (::chdir(travail.c_str()) != 0 || ::dup2(fd, cas.descripteur) < 0 ||
+            ::fcntl(cas.descripteur, F_SETFD, 0) != 0) {
+            ::_exit(125);
+        }
+    });
     ::close(fd_ajout);
     const std::string recu = cas.genre == Genre_Flux::Ajout ? Lit_Fichier(flux) : tube.Tout();
     EXPECT_EQ(r.statut, 0) << r.erreurs;
@@ -154,8 +153,7 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
         EXPECT_NE(r.erreurs.find("Fin de Relecture : 2 Feature(s)"), std::string::npos)
             << r.erreurs;
     } else if (cas.descripteur != 2) {
-        EXPECT_NE(r.sortie.find("Fin de Relecture : 2 Feature(s)"), std::string::npos)
-            << r.sortie;
+        EXPECT_NE(r.sortie.find("Fin de Relecture : 2 Feature(s)"), std::string::npos) << r.sortie;
     }
     EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{});
 }
@@ -179,11 +177,11 @@ TEST(Flux_Nomme_Echec, RienNEstEcritDansLeFlux)
     test::Dossier_Temporaire dossier;
     fs::create_directory(dossier / "journaux");
     const fs::path entree = dossier / "plaque.feat";
-    test::Ecrit_Fichier(entree,
-                        test::Fichier("1", test::Section(1, "TYPE_FEATURE=TYPE1\r\nNOM=T\r\n"
-                                                            "DIAMETRE=6\r\nHAUTEUR=10\r\n"
-                                                            "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n"
-                                                            "3D_DIR=0;0;1\r\n")));
+    test::Ecrit_Fichier(entree, test::Fichier("1", test::Section(1,
+                                                                 "TYPE_FEATURE=TYPE1\r\nNOM=T\r\n"
+                                                                 "DIAMETRE=6\r\nHAUTEUR=10\r\n"
+                                                                 "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n"
+                                                                 "3D_DIR=0;0;1\r\n")));
     Lecteur_Tube tube;
     const int fd = tube.Ecriture();
     const auto r = test::Execute_Prepare({entree.string(), "-"}, dossier / "journaux",
@@ -207,9 +205,12 @@ std::string Liste_D_Acces()
     };
     ajoute(2, 4);  // version
     const std::uint32_t entrees[][3] = {
-        {0x01, 6, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 4, 0xFFFFFFFF},
-        {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};  // user::rw- user:65534:rw- group::r--
-    for (const auto& e : entrees) {                    // mask::rw- other::r--
+        {0x01, 6, 0xFFFFFFFF},
+        {0x02, 6, 65534},
+        {0x04, 4, 0xFFFFFFFF},
+        {0x10, 6, 0xFFFFFFFF},
+        {0x20, 4, 0xFFFFFFFF}};      // user::rw- user:65534:rw- group::r--
+    for (const auto& e : entrees) {  // mask::rw- other::r--
         ajoute(e[0], 2);
         ajoute(e[1], 2);
         ajoute(e[2], 4);
@@ -246,8 +247,8 @@ TEST(Cible_Remplacee, GardeAttributsEtendusEtListeDAcces)
     }
     struct stat avant {};
     ASSERT_EQ(::stat(sortie.c_str(), &avant), 0);
-    const auto r = test::Execute_Prepare({entree.string(), sortie.string()}, dossier / "journaux",
-                                         [] {});
+    const auto r =
+        test::Execute_Prepare({entree.string(), sortie.string()}, dossier / "journaux", [] {});
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_NE(Lit_Fichier(sortie), "ancienne sortie\r\n");
     EXPECT_EQ(Attribut(sortie, "user.brenvale"), "gamme 4");
@@ -270,8 +271,8 @@ TEST(Cible_Remplacee, DossierDeDepot)
     fs::permissions(dossier / "journaux", fs::perms::all);
     const fs::path entree = dossier / "plaque.feat";
     test::Ecrit_Fichier(entree, Plaque);
-    fs::permissions(entree, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(entree, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
     const fs::path depot = dossier / "depot";
     fs::create_directory(depot);
     ASSERT_EQ(::chmod(depot.c_str(), 01733), 0);

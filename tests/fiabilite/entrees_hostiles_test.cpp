@@ -9,10 +9,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,8 +96,8 @@ TEST_P(Entree_Hostile, NiPlantageNiOctetDeControleNiSilence)
     EXPECT_TRUE(Affichable(r.sortie)) << r.sortie.substr(0, 2000);
     EXPECT_TRUE(Affichable(r.erreurs)) << r.erreurs.substr(0, 2000);
     const std::string mode = cas.arguments(chemins).front();
-    const bool ecrit = (cas.statut == 0 || cas.statut == 4) && mode != "--check" &&
-                       mode != "--dry-run";
+    const bool ecrit =
+        (cas.statut == 0 || cas.statut == 4) && mode != "--check" && mode != "--dry-run";
     const std::string igs = Lit_Fichier(dossier.chemin() / chemins.sortie);
     if (!ecrit) {
         EXPECT_EQ(igs, Ancien);
@@ -176,65 +178,133 @@ INSTANTIATE_TEST_SUITE_P(
     Fiabilite, Entree_Hostile,
     ::testing::Values(
         // No buffer on the stack that a small one cannot hold, on any thread: 80 KiB.
-        Cas_Hostile{"PetitePile_Conversion", Plaque, Conversion, Pile_De_80_Kio, 0,
-                    {"Ecriture IGES "}},
-        Cas_Hostile{"PetitePile_Controle", Plaque, Controle, Pile_De_80_Kio, 0, {}, {"Contrôle : "}},
-        Cas_Hostile{"PetitePile_Essai", Plaque, Essai, Pile_De_80_Kio, 0,
+        Cas_Hostile{
+            "PetitePile_Conversion", Plaque, Conversion, Pile_De_80_Kio, 0, {"Ecriture IGES "}},
+        Cas_Hostile{
+            "PetitePile_Controle", Plaque, Controle, Pile_De_80_Kio, 0, {}, {"Contrôle : "}},
+        Cas_Hostile{"PetitePile_Essai",
+                    Plaque,
+                    Essai,
+                    Pile_De_80_Kio,
+                    0,
                     {"Fin de Relecture : 2000 Feature(s)"}},
         // An escape sequence ("\e[2J" clears the screen) reaches the terminal as "?".
         Cas_Hostile{"Echappement_TypeFeature",
                     [] { return Fichier("1", Section(1, "TYPE_FEATURE=\x1b[2J\r\n")); },
-                    Conversion, Rien, 4, {"Type de feature non traité?[2J"}},
+                    Conversion,
+                    Rien,
+                    4,
+                    {"Type de feature non traité?[2J"}},
         Cas_Hostile{"Echappement_NomAuControle",
                     [] {
-                        return Fichier("1", Section(1, "TYPE_FEATURE=TYPE1\r\nNOM=\x1b[2J\r\n"
-                                                       "DIAMETRE=6\r\nHAUTEUR=0\r\n" +
-                                                           test::Repere));
+                        return Fichier("1", Section(1,
+                                                    "TYPE_FEATURE=TYPE1\r\nNOM=\x1b[2J\r\n"
+                                                    "DIAMETRE=6\r\nHAUTEUR=0\r\n" +
+                                                        test::Repere));
                     },
-                    Controle, Rien, 4, {"FEAT1 « ?[2J » : HAUTEUR nulle"}},
-        Cas_Hostile{"Echappement_CheminEntree", Un_Trou, Conversion, Rien, 0,
-                    {"Relecture : ?[2J.feat\n"}, {}, {}, "\x1b[2J.feat"},
+                    Controle,
+                    Rien,
+                    4,
+                    {"FEAT1 « ?[2J » : HAUTEUR nulle"}},
+        Cas_Hostile{"Echappement_CheminEntree",
+                    Un_Trou,
+                    Conversion,
+                    Rien,
+                    0,
+                    {"Relecture : ?[2J.feat\n"},
+                    {},
+                    {},
+                    "\x1b[2J.feat"},
         // SOURCE_DATE_EPOCH that the Start section cannot hold is refused, as reproducible builds
         // ask; the last second of year 9999 is the latest it holds.
-        Cas_Hostile{"Date_HorsLimites", Un_Trou, Conversion, Date("99999999999999999"), 1,
-                    {}, {"SOURCE_DATE_EPOCH « 99999999999999999 »"}},
-        Cas_Hostile{"Date_ApresAn9999", Un_Trou, Conversion, Date("253402300800"), 1, {},
+        Cas_Hostile{"Date_HorsLimites",
+                    Un_Trou,
+                    Conversion,
+                    Date("99999999999999999"),
+                    1,
+                    {},
+                    {"SOURCE_DATE_EPOCH « 99999999999999999 »"}},
+        Cas_Hostile{"Date_ApresAn9999",
+                    Un_Trou,
+                    Conversion,
+                    Date("253402300800"),
+                    1,
+                    {},
                     {"SOURCE_DATE_EPOCH « 253402300800 »"}},
-        Cas_Hostile{"Date_Negative", Un_Trou, Essai, Date("-1"), 1, {}, {"SOURCE_DATE_EPOCH « -1 »"}},
-        Cas_Hostile{"Date_Illisible", Un_Trou, Conversion, Date("1e9"), 1, {},
+        Cas_Hostile{
+            "Date_Negative", Un_Trou, Essai, Date("-1"), 1, {}, {"SOURCE_DATE_EPOCH « -1 »"}},
+        Cas_Hostile{"Date_Illisible",
+                    Un_Trou,
+                    Conversion,
+                    Date("1e9"),
+                    1,
+                    {},
                     {"SOURCE_DATE_EPOCH « 1e9 »"}},
-        Cas_Hostile{"Date_Derniere", Un_Trou, Conversion, Date("253402300799"), 0, {}, {},
+        Cas_Hostile{"Date_Derniere",
+                    Un_Trou,
+                    Conversion,
+                    Date("253402300799"),
+                    0,
+                    {},
+                    {},
                     [](const std::string& igs) {
                         EXPECT_NE(igs.find("DATE             : 9999-12-31 23:59:59"),
                                   std::string::npos);
                     }},
         // --dry-run takes the command it tries, output included, and writes nothing.
-        Cas_Hostile{"Essai_AvecSortie", Un_Trou,
+        Cas_Hostile{"Essai_AvecSortie",
+                    Un_Trou,
                     [](const Chemins& c) -> std::vector<std::string> {
                         return {"--dry-run", c.entree, c.sortie};
                     },
-                    Rien, 0, {"Fin de Relecture : 1 Feature(s)"}},
+                    Rien,
+                    0,
+                    {"Fin de Relecture : 1 Feature(s)"}},
         // A short log, held in the buffer until the end, lost on a full device: said once.
-        Cas_Hostile{"Essai_JournalCourtPerdu", Un_Trou, Essai, [] { Sortie_Sur("/dev/full"); }, 0,
-                    {}, {"le journal n'a pas pu être écrit sur la sortie standard"}},
+        Cas_Hostile{"Essai_JournalCourtPerdu",
+                    Un_Trou,
+                    Essai,
+                    [] { Sortie_Sur("/dev/full"); },
+                    0,
+                    {},
+                    {"le journal n'a pas pu être écrit sur la sortie standard"}},
         // The check's report is what it is for: lost, it is a failure.
-        Cas_Hostile{"Controle_RapportPerdu", A_Verifier, Controle,
-                    [] { Sortie_Sur("/dev/full"); }, 3,
-                    {}, {"le rapport du contrôle n'a pas pu être écrit sur la sortie standard"}},
+        Cas_Hostile{"Controle_RapportPerdu",
+                    A_Verifier,
+                    Controle,
+                    [] { Sortie_Sur("/dev/full"); },
+                    3,
+                    {},
+                    {"le rapport du contrôle n'a pas pu être écrit sur la sortie standard"}},
         // A file-size limit where no output file is opened: the streams' writes fail, the program
         // is not killed by SIGXFSZ.
-        Cas_Hostile{"Controle_LimiteDeTaille", A_Verifier, Controle, Sortie_Sans_Place, 3, {},
+        Cas_Hostile{"Controle_LimiteDeTaille",
+                    A_Verifier,
+                    Controle,
+                    Sortie_Sans_Place,
+                    3,
+                    {},
                     {"le rapport du contrôle n'a pas pu être écrit sur la sortie standard"}},
-        Cas_Hostile{"Essai_LimiteDeTaille", Un_Trou, Essai, Sortie_Sans_Place, 0, {},
+        Cas_Hostile{"Essai_LimiteDeTaille",
+                    Un_Trou,
+                    Essai,
+                    Sortie_Sans_Place,
+                    0,
+                    {},
                     {"le journal n'a pas pu être écrit sur la sortie standard"}},
         // A decimal separator of two bytes (U+066B, Pashto) is written whole in the note.
         Cas_Hostile{"SeparateurDeDeuxOctets",
                     [] {
-                        return Fichier("1", Section(1, "TYPE_FEATURE=TYPE1\r\nNOM=T\r\nDIAMETRE=6"
-                                                       "\r\nHAUTEUR=12.5\r\n" +
-                                                           test::Repere));
+                        return Fichier("1", Section(1,
+                                                    "TYPE_FEATURE=TYPE1\r\nNOM=T\r\nDIAMETRE=6"
+                                                    "\r\nHAUTEUR=12.5\r\n" +
+                                                        test::Repere));
                     },
-                    Conversion, Locale("ps_AF.UTF-8"), 0, {}, {},
+                    Conversion,
+                    Locale("ps_AF.UTF-8"),
+                    0,
+                    {},
+                    {},
                     [](const std::string& igs) {
                         // 7 bytes: "T-12", the two of the separator, "5".
                         EXPECT_NE(igs.find("7HT-12\xd9\xab"
@@ -244,9 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A date written with three-byte digits (Burmese) and a long accented path (" FICHIER
         // FEATURE : " and 27 "é" reach column 73 in the middle of one): no Start record ends
         // inside a character.
-        Cas_Hostile{"DateEnBirman", Un_Trou, Conversion, Locale("my_MM.UTF-8"), 0, {}, {},
-                    Debut_Entier},
-        Cas_Hostile{"CheminAccentue", Un_Trou, Conversion, Rien, 0, {}, {}, Debut_Entier,
+        Cas_Hostile{
+            "DateEnBirman", Un_Trou, Conversion, Locale("my_MM.UTF-8"), 0, {}, {}, Debut_Entier},
+        Cas_Hostile{"CheminAccentue",
+                    Un_Trou,
+                    Conversion,
+                    Rien,
+                    0,
+                    {},
+                    {},
+                    Debut_Entier,
                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3"
                     "\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3"
@@ -261,7 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                         return notes + Plaque();
                     },
-                    Essai, Rien, 0, {"Fin de Relecture : 2000 Feature(s)"}},
+                    Essai,
+                    Rien,
+                    0,
+                    {"Fin de Relecture : 2000 Feature(s)"}},
         // One feature and 32 MiB of empty lines under a limit of 160 MiB of address space: the
         // reading takes a small multiple of the file, whatever its lines.
         Cas_Hostile{"LignesVidesSousLimiteMemoire",
@@ -271,8 +351,62 @@ INSTANTIATE_TEST_SUITE_P(
                         const rlimit limite{rlim_t{160} << 20, rlim_t{160} << 20};
                         ::setrlimit(RLIMIT_AS, &limite);
                     },
-                    0, {"Ecriture IGES 1 Circulaire(s)"}}),
+                    0,
+                    {"Ecriture IGES 1 Circulaire(s)"}}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
+
+// Memory runs out at every step of a run, in each mode, from too little to start the program to
+// plenty: a status and its cause, never a crash (std::bad_alloc ended --check with 134, and the
+// conversion too in a Release build). The same sweep as Sorties.MemoireEpuisee, for --check and
+// --dry-run beside the conversion; CI runs it in a Release build as well.
+TEST(Memoire, EpuiseeDansChaqueMode)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+    test::Dossier_Temporaire dossier;
+    fs::create_directory(dossier / "journaux");
+    const fs::path entree = dossier / "gros.feat";
+    test::Ecrit_Fichier(entree, banc::Genere_Features(1000, 7));
+    const fs::path sortie = dossier / "p.igs";
+    struct Mode {
+        const char* nom;
+        std::vector<std::string> arguments;
+        std::vector<int> permis;  // the statuses a run may end with
+    };
+    const Mode modes[] = {
+        {"--check", {"--check", entree.string()}, {0, 2}},
+        {"--dry-run", {"--dry-run", entree.string()}, {0, 2}},
+        {"conversion", {entree.string(), sortie.string()}, {0, 2, 3}},
+    };
+    for (const auto& mode : modes) {
+        std::set<int> statuts;
+        for (rlim_t ko = 4096; ko <= 16 * 1024 + 256 * 1024;
+             ko += ko < 16 * 1024 ? 512 : 256 * 1024) {
+            SCOPED_TRACE(std::string(mode.nom) + ", " + std::to_string(ko) + " Kio");
+            const auto r = test::Execute_Prepare(mode.arguments, dossier / "journaux", [ko] {
+                const rlimit limite{ko << 10, ko << 10};
+                ::setrlimit(RLIMIT_AS, &limite);
+            });
+            if (r.statut == 127) {
+                continue;  // too little to load the program at all
+            }
+            statuts.insert(r.statut);
+            ASSERT_NE(std::find(mode.permis.begin(), mode.permis.end(), r.statut),
+                      mode.permis.end())
+                << r.statut << "\n"
+                << r.erreurs.substr(0, 2000);
+            if (r.statut == 2 || r.statut == 3) {
+                EXPECT_TRUE(r.erreurs.find("mémoire insuffisante") != std::string::npos ||
+                            r.erreurs.find("Cannot allocate memory") != std::string::npos)
+                    << r.erreurs;
+            }
+        }
+        // The sweep reached both a failure and a success.
+        EXPECT_EQ(statuts.count(0), 1u) << mode.nom;
+        EXPECT_GE(statuts.size(), 2u) << mode.nom;
+    }
+}
 
 }  // namespace
 }  // namespace brenvale
