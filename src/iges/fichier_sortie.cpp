@@ -250,6 +250,10 @@ int Appels_Systeme::Fchown(int fd, uid_t proprietaire, gid_t groupe)
     return ::fchown(fd, proprietaire, groupe);
 }
 int Appels_Systeme::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Appels_Systeme::Fsetxattr(int fd, const char* nom, const void* valeur, std::size_t taille)
+{
+    return ::fsetxattr(fd, nom, valeur, taille, 0);
+}
 int Appels_Systeme::Linkat(int dossier_source, const char* source, int dossier, const char* nom,
                            int options)
 {
@@ -645,7 +649,7 @@ void Cible_Sortie::Copie_Attributs(int fd)
             }
             continue;
         }
-        if (::fsetxattr(fd, nom.c_str(), valeur.data(), valeur.size(), 0) != 0 && essentiel) {
+        if (Systeme().Fsetxattr(fd, nom.c_str(), valeur.data(), valeur.size()) != 0 && essentiel) {
             Echec("impossible de rendre au nouveau « " + chemin_ + " » l'attribut étendu « " + nom +
                       " »",
                   errno);

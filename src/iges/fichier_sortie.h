@@ -30,6 +30,7 @@ public:
     virtual int Syncfs(int fd);
     virtual int Fchown(int fd, uid_t proprietaire, gid_t groupe);
     virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fsetxattr(int fd, const char* nom, const void* valeur, std::size_t taille);
     virtual int Linkat(int dossier_source, const char* source, int dossier, const char* nom,
                        int options);
     virtual int Renameat(int dossier_source, const char* source, int dossier, const char* nom);

@@ -145,6 +145,18 @@ public:
     }
 
     std::size_t size() const { return cases_.size(); }
+    // The longest run of occupied slots: what a lookup or an addition may have to walk.
+    std::size_t Plus_Longue_Suite() const
+    {
+        std::size_t plus_longue = 0;
+        std::size_t suite = 0;
+        // Twice round, so that a run that wraps past the end is counted whole.
+        for (std::size_t i = 0; i < 2 * places_.size(); ++i) {
+            suite = places_[i & masque_] != 0 ? suite + 1 : 0;
+            plus_longue = std::max(plus_longue, std::min(suite, places_.size()));
+        }
+        return plus_longue;
+    }
     // The entries in the order they were added: `Debut()[0]` to `Debut()[size() - 1]`.
     const Case* Debut() const { return cases_.data(); }
 

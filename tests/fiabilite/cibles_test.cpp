@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -22,6 +24,7 @@
 #include "conversion/ecriture_iges.h"
 #include "fiabilite/fichier_converti.h"
 #include "fiabilite/programme.h"
+#include "generateur.h"
 #include "iges/fichier_sortie.h"
 #include "import/relecture.h"
 #include "support/iges_structure.h"
@@ -36,6 +39,8 @@ using test::Noms_Du_Dossier;
 
 const std::string Plaque =
     test::Fichier("2", test::Section(1, test::Trou) + test::Section(2, test::Trou));
+// Several times what a pipe holds.
+const std::string Grande_Plaque = banc::Genere_Features(300, 3);
 const std::string Avant = "lignes d'avant\n";
 
 // The output of a plain conversion of `entree` to a file, for comparison.
@@ -47,13 +52,17 @@ std::string Reference(const fs::path& entree, const fs::path& journaux)
     return Lit_Fichier(fichier);
 }
 
-enum class Genre_Flux : std::uint8_t { Ajout, Tube };
+enum class Genre_Flux : std::uint8_t {
+    Ajout,              // a file opened for appending (>>)
+    Tube,               // a pipe read as it fills
+    Tube_Non_Bloquant,  // a pipe set not to block, read only after a while: writes meet EAGAIN
+};
 
 struct Cas_Flux_Nomme {
     const char* nom;
     const char* cible;  // the output argument
     int descripteur;    // the program's stream it names
-    Genre_Flux genre;   // that stream: a file opened for appending (>>), or a pipe
+    Genre_Flux genre;   // what that stream is
 };
 
 void PrintTo(const Cas_Flux_Nomme& cas, std::ostream* os) { *os << cas.nom; }
@@ -63,12 +72,18 @@ class Flux_Nomme : public ::testing::TestWithParam<Cas_Flux_Nomme> {};
 // Reads a pipe to its end on a thread of its own, so that the writer never waits for room.
 class Lecteur_Tube {
 public:
-    Lecteur_Tube()
+    explicit Lecteur_Tube(bool non_bloquant = false)
     {
         if (::pipe2(tube_, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe");
         }
-        fil_ = std::thread([this] {
+        if (non_bloquant) {
+            ::fcntl(tube_[1], F_SETFL, O_NONBLOCK);
+        }
+        fil_ = std::thread([this, non_bloquant] {
+            if (non_bloquant) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
             char bloc[4096];
             for (;;) {
                 const ssize_t n = ::read(tube_[0], bloc, sizeof bloc);
@@ -118,7 +133,7 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
     fs::create_directory(dossier / "journaux");
     fs::create_directory(dossier / "travail");
     const fs::path entree = dossier / "plaque.feat";
-    test::Ecrit_Fichier(entree, Plaque);
+    test::Ecrit_Fichier(entree, Grande_Plaque);
     const std::string reference = Reference(entree, dossier / "journaux");
 
     const fs::path flux = dossier / "flux.txt";
@@ -126,7 +141,7 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
     struct stat avant {};
     ASSERT_EQ(::stat(flux.c_str(), &avant), 0);
     const int fd_ajout = ::open(flux.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    Lecteur_Tube tube;
+    Lecteur_Tube tube(cas.genre == Genre_Flux::Tube_Non_Bloquant);
     const int fd = cas.genre == Genre_Flux::Ajout ? fd_ajout : tube.Ecriture();
     const fs::path travail = dossier / "travail";
     const auto r = test::Execute_Prepare({entree.string(), cas.cible}, dossier / "journaux", [&] {
@@ -150,10 +165,11 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
     }
     // The log leaves standard output to the file when it is the target.
     if (cas.descripteur == 1) {
-        EXPECT_NE(r.erreurs.find("Fin de Relecture : 2 Feature(s)"), std::string::npos)
+        EXPECT_NE(r.erreurs.find("Fin de Relecture : 300 Feature(s)"), std::string::npos)
             << r.erreurs;
     } else if (cas.descripteur != 2) {
-        EXPECT_NE(r.sortie.find("Fin de Relecture : 2 Feature(s)"), std::string::npos) << r.sortie;
+        EXPECT_NE(r.sortie.find("Fin de Relecture : 300 Feature(s)"), std::string::npos)
+            << r.sortie;
     }
     EXPECT_EQ(Noms_Du_Dossier(travail), std::vector<std::string>{});
 }
@@ -167,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Cas_Flux_Nomme{"DevStderr_Ajout", "/dev/stderr", 2, Genre_Flux::Ajout},
                       Cas_Flux_Nomme{"DevFd3_Ajout", "/dev/fd/3", 3, Genre_Flux::Ajout},
                       Cas_Flux_Nomme{"ProcSelfFd1_Tube", "/proc/self/fd/1", 1, Genre_Flux::Tube},
-                      Cas_Flux_Nomme{"ProcSelfFd4_Tube", "/proc/self/fd/4", 4, Genre_Flux::Tube}),
+                      Cas_Flux_Nomme{"ProcSelfFd4_Tube", "/proc/self/fd/4", 4, Genre_Flux::Tube},
+                      Cas_Flux_Nomme{"Tiret_TubeNonBloquant", "-", 1,
+                                     Genre_Flux::Tube_Non_Bloquant}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 // A feature that fails the output: nothing at all reaches the stream, since the file is complete
@@ -256,6 +274,151 @@ TEST(Cible_Remplacee, GardeAttributsEtendusEtListeDAcces)
     struct stat apres {};
     ASSERT_EQ(::stat(sortie.c_str(), &apres), 0);
     EXPECT_EQ(apres.st_mode & 07777, avant.st_mode & 07777);
+}
+
+// What the owner may not give away: an access list or a user attribute that cannot be kept fails
+// the output, the earlier file intact; an attribute the system keeps for itself (trusted.,
+// security.) is left to it when refused.
+class Refus_Attribut final : public Appels_Systeme {
+public:
+    explicit Refus_Attribut(std::string nom) : nom_(std::move(nom))
+    {
+        avant_ = Remplace_Systeme(this);
+    }
+    ~Refus_Attribut() override { Remplace_Systeme(avant_); }
+    Refus_Attribut(const Refus_Attribut&) = delete;
+    Refus_Attribut& operator=(const Refus_Attribut&) = delete;
+    int Fsetxattr(int fd, const char* nom, const void* valeur, std::size_t taille) override
+    {
+        if (nom == nom_) {
+            errno = EPERM;
+            return -1;
+        }
+        return Appels_Systeme::Fsetxattr(fd, nom, valeur, taille);
+    }
+
+private:
+    std::string nom_;
+    Appels_Systeme* avant_ = nullptr;
+};
+
+// The library of `entree`, read.
+Bibliotheque_Feature Lue(const fs::path& entree)
+{
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Defaut_Familles(table);
+    test::Messagerie_Enregistreuse messages;
+    EXPECT_EQ(Relecture_Feature(entree.string(), bibliotheque, table, messages), 0);
+    return bibliotheque;
+}
+
+TEST(Cible_Remplacee, AttributRefuse)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "trusted. attributes need root";
+    }
+    test::Dossier_Temporaire dossier;
+    const fs::path entree = dossier / "plaque.feat";
+    test::Ecrit_Fichier(entree, Plaque);
+    const Bibliotheque_Feature bibliotheque = Lue(entree);
+    const fs::path sortie = dossier / "plaque.igs";
+    for (const bool essentiel : {true, false}) {
+        const char* nom = essentiel ? "user.brenvale" : "trusted.brenvale";
+        SCOPED_TRACE(nom);
+        test::Ecrit_Fichier(sortie, "ancienne sortie\r\n");
+        if (::setxattr(sortie.c_str(), nom, "x", 1, 0) != 0) {
+            GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+        }
+        test::Messagerie_Enregistreuse messages;
+        Compte_Rendu_Ecriture r;
+        {
+            const Refus_Attribut refus(nom);
+            r = Ecriture_IGES(sortie.string(), bibliotheque, messages, {});
+        }
+        EXPECT_EQ(r.Reussi, !essentiel) << r.Cause;
+        if (essentiel) {
+            EXPECT_NE(r.Cause.find("l'attribut étendu « user.brenvale »"), std::string::npos)
+                << r.Cause;
+            EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
+            EXPECT_EQ(Attribut(sortie, nom), "x");
+        } else {
+            EXPECT_EQ(Attribut(sortie, nom), "<No data available>");
+        }
+        EXPECT_EQ(Noms_Du_Dossier(dossier.chemin()),
+                  (std::vector<std::string>{"plaque.feat", "plaque.igs"}));
+    }
+}
+
+// A file behind the stream (standard output on a file, ">>") is made durable as an output file
+// is: synced once its content is written.
+class Synchronisations final : public Appels_Systeme {
+public:
+    explicit Synchronisations(ino_t flux) : flux_(flux) { avant_ = Remplace_Systeme(this); }
+    ~Synchronisations() override { Remplace_Systeme(avant_); }
+    Synchronisations(const Synchronisations&) = delete;
+    Synchronisations& operator=(const Synchronisations&) = delete;
+
+    std::vector<std::string> appels;  // "write" and "fsync", " flux" when on the stream's file
+
+    ssize_t Write(int fd, const void* octets, std::size_t taille) override
+    {
+        Note("write", fd);
+        return Appels_Systeme::Write(fd, octets, taille);
+    }
+    int Fsync(int fd) override
+    {
+        Note("fsync", fd);
+        return Appels_Systeme::Fsync(fd);
+    }
+
+private:
+    void Note(const char* appel, int fd)
+    {
+        struct stat etat {};
+        ::fstat(fd, &etat);
+        const std::string texte = std::string(appel) + (etat.st_ino == flux_ ? " flux" : "");
+        if (appels.empty() || appels.back() != texte) {
+            appels.push_back(texte);
+        }
+    }
+    ino_t flux_;
+    Appels_Systeme* avant_ = nullptr;
+};
+
+TEST(Flux_Nomme_Appels, FichierDerriereLeFluxSynchronise)
+{
+    test::Dossier_Temporaire dossier;
+    const fs::path entree = dossier / "plaque.feat";
+    test::Ecrit_Fichier(entree, Plaque);
+    const Bibliotheque_Feature bibliotheque = Lue(entree);
+    const fs::path flux = dossier / "flux.txt";
+    test::Ecrit_Fichier(flux, "");
+    struct stat du_flux {};
+    ASSERT_EQ(::stat(flux.c_str(), &du_flux), 0);
+    std::vector<std::string> appels;
+    bool reussi = false;
+    {
+        // Standard output of this process on the file for a moment.
+        std::fflush(stdout);
+        const int sauve = ::dup(STDOUT_FILENO);
+        const int fd = ::open(flux.c_str(), O_WRONLY | O_APPEND);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+        {
+            Synchronisations systeme(du_flux.st_ino);
+            test::Messagerie_Enregistreuse messages;
+            reussi = Ecriture_IGES("-", bibliotheque, messages, {}).Reussi;
+            appels = systeme.appels;
+        }
+        ::dup2(sauve, STDOUT_FILENO);
+        ::close(sauve);
+    }
+    ASSERT_TRUE(reussi);
+    ASSERT_GE(appels.size(), 2u);
+    EXPECT_EQ(appels.back(), "fsync flux");
+    EXPECT_EQ(appels[appels.size() - 2], "write flux");
+    EXPECT_EQ(test::Analyse_Fichier_IGES(flux).Problemes, std::vector<std::string>{});
 }
 
 // A drop box: a folder others may write into but not list (1733, as /tmp without reading). The

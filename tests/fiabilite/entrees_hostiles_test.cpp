@@ -352,6 +352,16 @@ INSTANTIATE_TEST_SUITE_P(
                         ::setrlimit(RLIMIT_AS, &limite);
                     },
                     0,
+                    {"Ecriture IGES 1 Circulaire(s)"}},
+        // The same with one line of 32 MiB of "=": no value per byte is reserved either.
+        Cas_Hostile{"EgalesSurUneLigneSousLimiteMemoire",
+                    [] { return Un_Trou() + std::string(std::size_t{32} << 20, '=') + "\r\n"; },
+                    Conversion,
+                    [] {
+                        const rlimit limite{rlim_t{160} << 20, rlim_t{160} << 20};
+                        ::setrlimit(RLIMIT_AS, &limite);
+                    },
+                    0,
                     {"Ecriture IGES 1 Circulaire(s)"}}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
