@@ -184,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Cas_Flux_Nomme{"DevFd3_Ajout", "/dev/fd/3", 3, Genre_Flux::Ajout},
                       Cas_Flux_Nomme{"ProcSelfFd1_Tube", "/proc/self/fd/1", 1, Genre_Flux::Tube},
                       Cas_Flux_Nomme{"ProcSelfFd4_Tube", "/proc/self/fd/4", 4, Genre_Flux::Tube},
+                      Cas_Flux_Nomme{"ProcThreadSelfFd1_Tube", "/proc/thread-self/fd/1", 1,
+                                     Genre_Flux::Tube},
                       Cas_Flux_Nomme{"Tiret_TubeNonBloquant", "-", 1,
                                      Genre_Flux::Tube_Non_Bloquant}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
