@@ -176,18 +176,17 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
 
 INSTANTIATE_TEST_SUITE_P(
     Fiabilite, Flux_Nomme,
-    ::testing::Values(Cas_Flux_Nomme{"Tiret_Tube", "-", 1, Genre_Flux::Tube},
-                      Cas_Flux_Nomme{"Tiret_Ajout", "-", 1, Genre_Flux::Ajout},
-                      Cas_Flux_Nomme{"DevStdout_Ajout", "/dev/stdout", 1, Genre_Flux::Ajout},
-                      Cas_Flux_Nomme{"DevStdout_Tube", "/dev/stdout", 1, Genre_Flux::Tube},
-                      Cas_Flux_Nomme{"DevStderr_Ajout", "/dev/stderr", 2, Genre_Flux::Ajout},
-                      Cas_Flux_Nomme{"DevFd3_Ajout", "/dev/fd/3", 3, Genre_Flux::Ajout},
-                      Cas_Flux_Nomme{"ProcSelfFd1_Tube", "/proc/self/fd/1", 1, Genre_Flux::Tube},
-                      Cas_Flux_Nomme{"ProcSelfFd4_Tube", "/proc/self/fd/4", 4, Genre_Flux::Tube},
-                      Cas_Flux_Nomme{"ProcThreadSelfFd1_Tube", "/proc/thread-self/fd/1", 1,
-                                     Genre_Flux::Tube},
-                      Cas_Flux_Nomme{"Tiret_TubeNonBloquant", "-", 1,
-                                     Genre_Flux::Tube_Non_Bloquant}),
+    ::testing::Values(
+        Cas_Flux_Nomme{"Tiret_Tube", "-", 1, Genre_Flux::Tube},
+        Cas_Flux_Nomme{"Tiret_Ajout", "-", 1, Genre_Flux::Ajout},
+        Cas_Flux_Nomme{"DevStdout_Ajout", "/dev/stdout", 1, Genre_Flux::Ajout},
+        Cas_Flux_Nomme{"DevStdout_Tube", "/dev/stdout", 1, Genre_Flux::Tube},
+        Cas_Flux_Nomme{"DevStderr_Ajout", "/dev/stderr", 2, Genre_Flux::Ajout},
+        Cas_Flux_Nomme{"DevFd3_Ajout", "/dev/fd/3", 3, Genre_Flux::Ajout},
+        Cas_Flux_Nomme{"ProcSelfFd1_Tube", "/proc/self/fd/1", 1, Genre_Flux::Tube},
+        Cas_Flux_Nomme{"ProcSelfFd4_Tube", "/proc/self/fd/4", 4, Genre_Flux::Tube},
+        Cas_Flux_Nomme{"ProcThreadSelfFd1_Tube", "/proc/thread-self/fd/1", 1, Genre_Flux::Tube},
+        Cas_Flux_Nomme{"Tiret_TubeNonBloquant", "-", 1, Genre_Flux::Tube_Non_Bloquant}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 // A feature that fails the output: nothing at all reaches the stream, since the file is complete
