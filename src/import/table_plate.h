@@ -32,16 +32,16 @@ struct Hachage_Entier {
 };
 
 // For a key made of two halves (a section number above, a key number below): the section and the
-// key number's block of 16 mixed, the key's place in its block added. Up to 16 keys of one section
-// then fall in neighbouring slots, so that filling or reading a section touches a few cache lines
-// of the table instead of one per key; and the keys of a section of any size spread over the
-// table 16 at a time. (Adding the whole key number made one run of a section's keys as long as the
-// section: every lookup that landed in it walked to its end, and a section of a million keys
-// made the reading take keys times features.)
+// key number's block of 64 mixed, the key's place in its block added. The keys of a FEATURE
+// section (a dozen, numbered alike in every section) then fall in neighbouring slots, so that
+// filling or reading a section touches a few cache lines of the table instead of one per key; and
+// the keys of a section of any size spread over the table 64 at a time. (Adding the whole key
+// number made one run of a section's keys as long as the section: every lookup that landed in it
+// walked to its end, and a section of a million keys made the reading take keys times features.)
 struct Hachage_Paire {
     std::size_t operator()(std::uint64_t x) const noexcept
     {
-        return Hachage_Entier{}(x >> 4) + (x & 15U);
+        return Hachage_Entier{}(x >> 6) + (x & 63U);
     }
 };
 
