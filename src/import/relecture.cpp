@@ -122,7 +122,8 @@ bool Dans_Limites(double valeur) { return std::abs(valeur) < Limite_Valeur; }
 
 void Signale_Ignore(Messagerie& messages, const std::string& section, Bilan_Relecture& bilan)
 {
-    messages.Ajoute_Log("Feature " + section + " ignorée : valeur numérique hors limites");
+    messages.Signale(Gravite::Probleme, "ignorée : valeur numérique hors limites",
+                     "Feature " + section + " ignorée : valeur numérique hors limites");
     ++bilan.Features_Ignorees;
 }
 
@@ -166,12 +167,15 @@ void Signale_Partiel(Messagerie& messages, std::string_view origine, std::string
     ligne.append(texte);
     ligne += " » lu comme ";
     ligne.append(lu);
-    messages.Ajoute_Log(ligne);
+    std::string genre(cle);
+    genre += " lu en partie";
+    messages.Signale(Gravite::Probleme, genre, ligne);
     ++bilan.Valeurs_Partielles;
 }
 
-// Lit_Point, telling whether the text was read, and whether each number took its whole part.
-Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu, bool& entier)
+// Lit_Point, telling whether the text was read, and whether each number took its whole part. A
+// point that cannot be read gives the text of its message box in `boite`.
+Point3D Lit_Point(std::string_view texte, std::string& boite, bool& lu, bool& entier)
 {
     lu = true;
     entier = true;
@@ -204,23 +208,23 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages, bool& lu, bool& 
             // reported below, like a point with too few parts
         }
     }
-    std::string message = "Erreur relecture point ";
-    message.append(texte);
-    message += " = <" + std::to_string(nombre_parts - 1) + "> Tab";
-    messages.Boite_Message(message);
+    boite = "Erreur relecture point ";
+    boite.append(texte);
+    boite += " = <" + std::to_string(nombre_parts - 1) + "> Tab";
     lu = false;
     return {};
 }
 
-// The point of key `cle` in `section`. The message box keeps its fixed text, which names neither;
-// the log line after it does, so that the log keeps a trace once the box is closed.
+// The point of key `cle` in `section`. An unreadable one has its log line naming both; the first
+// of a reading is kept for the reading's one message box.
 Point3D Lit_Point_De(const Profil_Ini::Section_Trouvee& trouvee, std::string_view section,
                      std::string_view cle, Messagerie& messages, Bilan_Relecture& bilan)
 {
     bool lu = true;
     bool entier = true;
     const std::string_view texte = trouvee.Valeur(cle);
-    const Point3D point = Lit_Point(texte, messages, lu, entier);
+    std::string boite;
+    const Point3D point = Lit_Point(texte, boite, lu, entier);
     if (lu && !entier) {
         Signale_Partiel(
             messages, "Feature " + std::string(section), cle, texte,
@@ -228,13 +232,18 @@ Point3D Lit_Point_De(const Profil_Ini::Section_Trouvee& trouvee, std::string_vie
             bilan);
     }
     if (!lu) {
-        ++bilan.Points_Illisibles;
+        if (bilan.Points_Illisibles++ == 0) {
+            bilan.Boite_Point = std::move(boite);
+            bilan.Section_Point = section;
+            bilan.Cle_Point = cle;
+        }
+        std::string genre(cle);
+        genre += " illisible, lu comme 0;0;0";
         std::string ligne = "Feature ";
         ligne.append(section);
         ligne += " : ";
-        ligne.append(cle);
-        ligne += " illisible, lu comme 0;0;0";
-        messages.Ajoute_Log(ligne);
+        ligne += genre;
+        messages.Signale(Gravite::Probleme, genre, ligne);
     }
     return point;
 }
@@ -251,7 +260,12 @@ Point3D Lit_Point(std::string_view texte, Messagerie& messages)
 {
     bool lu = true;
     bool entier = true;
-    return Lit_Point(texte, messages, lu, entier);
+    std::string boite;
+    const Point3D point = Lit_Point(texte, boite, lu, entier);
+    if (!lu) {
+        messages.Boite_Message(boite);
+    }
+    return point;
 }
 
 Crochet_Lecture* Remplace_Crochet_Lecture(Crochet_Lecture* crochet)
@@ -282,10 +296,12 @@ Repere3D Lit_Repere(const Profil_Ini::Section_Trouvee& trouvee, std::string_view
     if (c > Cos_Perpendiculaire && c <= 1.0 - Cos_Parallele) {
         direction = Ajoute_Multiple(direction, n, -Produit_Scalaire(direction, n));
         ++bilan.Reperes_Redresses;
+        constexpr std::string_view Redresse = "3D_DIR rendu perpendiculaire à 3D_NOR";
         std::string ligne = "Feature ";
         ligne.append(section);
-        ligne += " : 3D_DIR rendu perpendiculaire à 3D_NOR";
-        messages.Ajoute_Log(ligne);
+        ligne += " : ";
+        ligne += Redresse;
+        messages.Signale(Gravite::Correction, Redresse, ligne);
     }
     repere.Axe_Y = direction;
     repere.Axe_X = Normale_Plan({}, repere.Axe_Y, repere.Axe_Z);
@@ -427,41 +443,6 @@ void Range(Record_Lu&& record, Bibliotheque_Feature& bibliotheque)
     }
 }
 
-// Keeps the messages of a section read on another thread, to be passed on in their order later.
-class Messagerie_Differee final : public Messagerie {
-public:
-    void Ajoute_Log(std::string_view texte) override { Retient(Genre::Log, texte); }
-    void Message_Log(std::string_view texte) override { Retient(Genre::Message_Log, texte); }
-    void Boite_Message(std::string_view texte) override { Retient(Genre::Boite, texte); }
-    void Ajoute_Erreur(std::string_view texte) override { Retient(Genre::Erreur, texte); }
-
-    void Transmet(Messagerie& messages) const
-    {
-        for (const auto& [genre, texte] : retenus_) {
-            switch (genre) {
-                case Genre::Log:
-                    messages.Ajoute_Log(texte);
-                    break;
-                case Genre::Message_Log:
-                    messages.Message_Log(texte);
-                    break;
-                case Genre::Boite:
-                    messages.Boite_Message(texte);
-                    break;
-                case Genre::Erreur:
-                    messages.Ajoute_Erreur(texte);
-                    break;
-            }
-        }
-    }
-
-private:
-    enum class Genre : std::uint8_t { Log, Message_Log, Boite, Erreur };
-    void Retient(Genre genre, std::string_view texte) { retenus_.emplace_back(genre, texte); }
-
-    std::vector<std::pair<Genre, std::string>> retenus_;
-};
-
 // The second half of a large file, read on a worker thread: its records in an array of its own,
 // and for each section what is needed to put it in its place once the first half is read.
 struct Moitie_Lue {
@@ -470,7 +451,7 @@ struct Moitie_Lue {
         int rang = 0;                // row of Familles; 0 for a family the reader does not handle
         std::size_t record = Aucun;  // its record's place in `records`; none when left out
         std::string type;            // TYPE_FEATURE, for the log line of a family not handled
-        Messagerie_Differee messages;
+        Messagerie_Retenue messages;
         Bilan_Relecture bilan;
     };
     std::vector<Section> sections;
@@ -536,12 +517,17 @@ void Ajoute_Bilan(Bilan_Relecture& total, const Bilan_Relecture& section)
     total.Reperes_Redresses += section.Reperes_Redresses;
     total.Valeurs_Partielles += section.Valeurs_Partielles;
     total.Defauts_Fichier += section.Defauts_Fichier;
+    if (total.Boite_Point.empty() && !section.Boite_Point.empty()) {
+        total.Boite_Point = section.Boite_Point;
+        total.Section_Point = section.Section_Point;
+        total.Cle_Point = section.Cle_Point;
+    }
 }
 
 // A fault of the file as a whole, with its log line.
 void Signale_Defaut(Messagerie& messages, const std::string& texte, Bilan_Relecture& bilan)
 {
-    messages.Ajoute_Log("Fichier : " + texte);
+    messages.Signale(Gravite::Probleme, texte, "Fichier : " + texte);
     ++bilan.Defauts_Fichier;
 }
 
@@ -637,6 +623,25 @@ bool Est_Fichier_Feature(const Profil_Ini& profil)
     return false;
 }
 
+// The reading's one message box for its unreadable points: the first, with its file and feature,
+// and how many more the log holds. Thousands of boxes in a row would hold the user for as many
+// clicks, and none of them could say which file or feature it meant.
+void Montre_Points_Illisibles(const std::string& chemin, const Bilan_Relecture& bilan,
+                              Messagerie& messages)
+{
+    if (bilan.Points_Illisibles == 0) {
+        return;
+    }
+    std::string texte = bilan.Boite_Point;
+    texte += "\nFichier " + chemin + ", feature " + bilan.Section_Point + " (" + bilan.Cle_Point +
+             ") : lu comme 0;0;0";
+    if (bilan.Points_Illisibles > 1) {
+        texte += "\n" + std::to_string(bilan.Points_Illisibles - 1) +
+                 " autre(s) point(s) illisible(s) : voir le journal";
+    }
+    messages.Boite_Message(texte);
+}
+
 // The log line of a feature left out because the library holds as many as it can.
 bool Bibliotheque_Pleine(std::int16_t compteur, const std::string& section, Messagerie& messages,
                          Bilan_Relecture& bilan)
@@ -645,7 +650,8 @@ bool Bibliotheque_Pleine(std::int16_t compteur, const std::string& section, Mess
     if (compteur != std::numeric_limits<std::int16_t>::max()) {
         return false;
     }
-    messages.Ajoute_Log("Feature " + section + " ignorée : bibliothèque pleine");
+    messages.Signale(Gravite::Probleme, "ignorée : bibliothèque pleine",
+                     "Feature " + section + " ignorée : bibliothèque pleine");
     ++bilan.Features_Ignorees;
     return true;
 }
@@ -782,6 +788,7 @@ bool Relecture_Profil(const Profil_Ini& profil, const std::string& chemin,
         ++familles.Total;
     }
 
+    Montre_Points_Illisibles(chemin, bilan, messages);
     bibliotheque = std::move(nouvelle);
     table.Total = familles.Total;
     for (int i = 1; i <= Table_Familles::Nb_Rangees; ++i) {

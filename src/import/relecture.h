@@ -54,6 +54,11 @@ struct Bilan_Relecture {
     // Faults of the file as a whole: empty, no [FICHIER], NbFeatures missing or out of range,
     // FEAT sections beyond NbFeatures, characters that Windows-1252 lacks.
     int Defauts_Fichier = 0;
+    // The first point read as (0, 0, 0), in the file's order: the message box's text ("Erreur
+    // relecture point 10;20 = <1> Tab"), its section and its key. Empty when every point read.
+    std::string Boite_Point{};
+    std::string Section_Point{};
+    std::string Cle_Point{};
 
     // True when the library read may differ from what the file meant.
     bool Problemes() const
@@ -67,6 +72,8 @@ struct Bilan_Relecture {
 // `bibliotheque` and the counts of `table` with them only at the end. Returns a Statut_Relecture:
 // a file that is empty, or holds neither a [FICHIER] section nor a FEAT section, is refused
 // (Relecture_Fichier_Vide, Relecture_Pas_Feature) with nothing changed.
+// Each point that cannot be read has its log line; one message box, once the reading is over,
+// shows the first of them with its file and feature, and how many more the log holds.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
                                Table_Familles& table, Messagerie& messages);
 // The same, also counting in `bilan` (reset first) what the reading met. Each section read
@@ -117,7 +124,7 @@ Repere3D Lit_Repere(const Profil_Ini::Section_Trouvee& trouvee, std::string_view
 
 // The point "x;y;z" (parts after the third ignored). With fewer than three parts, or a number
 // beyond the range of a double among the first three, shows a message box naming the text and
-// returns (0, 0, 0).
+// returns (0, 0, 0). (Within a reading, the reader gathers these boxes into one.)
 Point3D Lit_Point(std::string_view texte, Messagerie& messages);
 
 }  // namespace brenvale

@@ -286,7 +286,7 @@ bool Feat_Frm::Refuse_Pendant_Commande()
     if (!travail_.En_Cours()) {
         return false;
     }
-    MessageLOG_->Ajoute_Log(
+    MessageLOG_->Ajoute_Probleme(
         QStringLiteral("Commande refusée : %1 en cours").arg(travail_.Nom().toLower()));
     return true;
 }
@@ -424,7 +424,7 @@ void Feat_Frm::Fin_Relecture(Relecture_En_Cours& lecture, const Issue_Travail& i
     MessageLOG_->Ajoute_Log(
         QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)").arg(bibliotheque_->Nb_Lus));
     if (lecture.a_verifier > 0) {
-        MessageLOG_->Ajoute_Log(
+        MessageLOG_->Ajoute_Probleme(
             QStringLiteral("Contrôle : %1 feature(s) à vérifier, voir Aperçu 3D")
                 .arg(lecture.a_verifier));
     }
@@ -526,6 +526,11 @@ void Feat_Frm::Affiche_Message(const QString& texte) { MessageLOG_->Affiche_Mess
 void Feat_Frm::Ajoute_Log(std::string_view texte)
 {
     MessageLOG_->Ajoute_Log(Texte_Affichable(texte));
+}
+
+void Feat_Frm::Signale(Gravite gravite, std::string_view /*genre*/, std::string_view texte)
+{
+    MessageLOG_->Ajoute_Ligne(Texte_Affichable(texte), gravite);
 }
 
 void Feat_Frm::Message_Log(std::string_view texte)

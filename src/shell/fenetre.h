@@ -60,6 +60,7 @@ public:
 
     // Messagerie: the core's lines go to the log panel, its questions to a message box.
     void Ajoute_Log(std::string_view texte) override;
+    void Signale(Gravite gravite, std::string_view genre, std::string_view texte) override;
     void Message_Log(std::string_view texte) override;
     void Boite_Message(std::string_view texte) override;
     void Ajoute_Erreur(std::string_view texte) override;

@@ -18,28 +18,6 @@ constexpr int Debut_De_Commande = 1;
 
 QColor Couleur_Ligne_Probleme() { return QColor(190, 0, 0); }
 
-bool Est_Ligne_Probleme(const QString& texte)
-{
-    if (texte.contains(QStringLiteral("rendu perpendiculaire"))) {
-        return false;  // a correction the reader made: logged, not a problem
-    }
-    static const QString debuts[] = {
-        QStringLiteral("ERREUR"),
-        QStringLiteral("ATTENTION ERREUR"),
-        QStringLiteral("Type de feature non traité"),
-        QStringLiteral("Feature "),
-        QStringLiteral("Fichier : "),
-        QStringLiteral("Contrôle : "),
-        QStringLiteral("Commande refusée"),
-    };
-    for (const QString& debut : debuts) {
-        if (texte.startsWith(debut)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 MessageLOG::MessageLOG(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("MessageLOG"));
@@ -63,14 +41,16 @@ void MessageLOG::Efface_Log()
 void MessageLOG::Affiche_Message(const QString& texte)
 {
     debut_commande_ = static_cast<int>(lignes_.size());
-    Imprime(texte, Est_Ligne_Probleme(texte), !lignes_.isEmpty());
+    Imprime(texte, false, !lignes_.isEmpty());
 }
 
-void MessageLOG::Message_Log(const QString& texte) { Ajoute_Log(texte); }
+void MessageLOG::Message_Log(const QString& texte) { Ajoute_Probleme(texte); }
 
-void MessageLOG::Ajoute_Log(const QString& texte)
+void MessageLOG::Ajoute_Log(const QString& texte) { Imprime(texte, false, false); }
+
+void MessageLOG::Ajoute_Ligne(const QString& texte, Gravite gravite)
 {
-    Imprime(texte, Est_Ligne_Probleme(texte), false);
+    Imprime(texte, gravite == Gravite::Probleme, false);
 }
 
 void MessageLOG::Ajoute_Probleme(const QString& texte) { Imprime(texte, true, false); }

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "base/messagerie.h"
+
 namespace brenvale::shell {
 
 class MessageLOG : public QPlainTextEdit {
@@ -20,11 +22,13 @@ public:
     // Starts a new command's lines: a separator under the earlier ones (none on an empty log),
     // then `texte`.
     void Affiche_Message(const QString& texte);
-    // Prints `texte` under the previous lines. The reader's call; nothing is wiped.
+    // Prints `texte` under the previous lines, in red: the reader's line for a feature type it
+    // does not handle. Nothing is wiped.
     void Message_Log(const QString& texte);
-    // Prints `texte` under the previous lines, in red when it tells of a problem (see
-    // Est_Ligne_Probleme).
+    // Prints `texte` under the previous lines.
     void Ajoute_Log(const QString& texte);
+    // Prints `texte` under the previous lines, in red when its severity is a problem.
+    void Ajoute_Ligne(const QString& texte, Gravite gravite);
     // Prints `texte` under the previous lines, in red.
     void Ajoute_Probleme(const QString& texte);
 
@@ -45,12 +49,6 @@ private:
     QList<bool> problemes_;   // one per line of lignes_
     int debut_commande_ = 0;  // first line of the last command in lignes_
 };
-
-// True for a line that tells of a problem the user must see: a failure ("ERREUR ...",
-// "ATTENTION ERREUR ..."), something the reading could not take as it stands (a feature ignored,
-// an unreadable value, an unhandled type, the file's own structure) and the check's count. A
-// correction ("3D_DIR rendu perpendiculaire à 3D_NOR") is not one.
-bool Est_Ligne_Probleme(const QString& texte);
 
 // The red of the log's problem lines.
 QColor Couleur_Ligne_Probleme();

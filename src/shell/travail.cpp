@@ -14,16 +14,11 @@ constexpr int Budget_Transmission_Ms = 20;
 
 Messagerie_File::Messagerie_File(Messagerie& cible) : cible_(cible) {}
 
-void Messagerie_File::Ajoute_Log(std::string_view texte) { Retient(Genre::Log, texte); }
-void Messagerie_File::Message_Log(std::string_view texte) { Retient(Genre::Message_Log, texte); }
-void Messagerie_File::Boite_Message(std::string_view texte) { Retient(Genre::Boite, texte); }
-void Messagerie_File::Ajoute_Erreur(std::string_view texte) { Retient(Genre::Erreur, texte); }
-
-void Messagerie_File::Retient(Genre genre, std::string_view texte)
+void Messagerie_File::Retient(Message_Retenu message)
 {
     {
         const std::lock_guard garde(verrou_);
-        file_.emplace_back(genre, std::string(texte));
+        file_.push_back(std::move(message));
         if (appel_en_attente_) {
             return;
         }
@@ -72,7 +67,7 @@ bool Messagerie_File::Transmet(int budget_ms)
     chrono.start();
     bool vide = false;
     while (true) {
-        std::pair<Genre, std::string> message;
+        Message_Retenu message;
         {
             const std::lock_guard garde(verrou_);
             if (file_.empty()) {
@@ -82,20 +77,7 @@ bool Messagerie_File::Transmet(int budget_ms)
             message = std::move(file_.front());
             file_.pop_front();
         }
-        switch (message.first) {
-            case Genre::Log:
-                cible_.Ajoute_Log(message.second);
-                break;
-            case Genre::Message_Log:
-                cible_.Message_Log(message.second);
-                break;
-            case Genre::Boite:
-                cible_.Boite_Message(message.second);
-                break;
-            case Genre::Erreur:
-                cible_.Ajoute_Erreur(message.second);
-                break;
-        }
+        message.Transmet(cible_);
         if (budget_ms > 0 && chrono.elapsed() >= budget_ms) {
             break;
         }

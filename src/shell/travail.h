@@ -24,16 +24,11 @@ namespace brenvale::shell {
 // A Messagerie for a worker thread: every message is queued, and passed on in its order to
 // `cible` on the thread this object lives in (the window's), a few milliseconds' worth at a time
 // so that the window keeps repainting between them.
-class Messagerie_File final : public QObject, public Messagerie {
+class Messagerie_File final : public QObject, public Messagerie_Differee {
     Q_OBJECT
 
 public:
     explicit Messagerie_File(Messagerie& cible);
-
-    void Ajoute_Log(std::string_view texte) override;
-    void Message_Log(std::string_view texte) override;
-    void Boite_Message(std::string_view texte) override;
-    void Ajoute_Erreur(std::string_view texte) override;
 
     // True once every message queued so far has been passed on (none waits, and none is being
     // passed on under a message box). The queue passes them on by itself, a slice at a time.
@@ -43,9 +38,10 @@ signals:
     // Every queued message has been passed on.
     void Videe();
 
+protected:
+    void Retient(Message_Retenu message) override;
+
 private:
-    enum class Genre : std::uint8_t { Log, Message_Log, Boite, Erreur };
-    void Retient(Genre genre, std::string_view texte);
     void Planifie();
     void Passe();
     // Passes messages on for at most `budget_ms` (0: all); true when the queue is empty.
@@ -53,7 +49,7 @@ private:
 
     Messagerie& cible_;
     mutable std::mutex verrou_;
-    std::deque<std::pair<Genre, std::string>> file_;
+    std::deque<Message_Retenu> file_;
     bool appel_en_attente_ = false;  // under verrou_
     bool en_transmission_ = false;   // window's thread only
 };

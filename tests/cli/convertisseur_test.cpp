@@ -214,8 +214,11 @@ TEST_F(Convertisseur, PointMessagesGoToStandardError)
     EXPECT_EQ(4, r.statut);
     EXPECT_EQ(
         "Erreur relecture point 1;2 = <1> Tab\n"
-        "brenvale-convert : relecture imparfaite : 1 point(s) illisible(s), "
-        "0 feature(s) ignorée(s), 0 type(s) de feature non traité(s)\n",
+        "Fichier " +
+            entree +
+            ", feature FEAT1 (3D_ORI) : lu comme 0;0;0\n"
+            "brenvale-convert : relecture imparfaite : 1 point(s) illisible(s), "
+            "0 feature(s) ignorée(s), 0 type(s) de feature non traité(s)\n",
         r.erreurs);
     EXPECT_NE(std::string::npos,
               r.sortie.find("Feature FEAT1 : 3D_ORI illisible, lu comme 0;0;0\n"))

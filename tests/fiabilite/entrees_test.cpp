@@ -216,7 +216,13 @@ TEST_F(Entrees, ToutesLesClesVidesSaufLaFamille)
                                        "TYPE_FEATURE=TYPE1\r\nNOM=\r\nDIAMETRE=\r\nHAUTEUR=\r\n"
                                        "3D_ORI=\r\n3D_NOR=\r\n3D_DIR=\r\n")));
     EXPECT_EQ(r.statut, 3) << r.sortie << r.erreurs;
-    EXPECT_EQ(Compte(r.erreurs, "Erreur relecture point  = <-1> Tab\n"), 3u) << r.erreurs;
+    // One message for the reading's three unreadable points; the log has a line for each.
+    EXPECT_EQ(Compte(r.erreurs, "Erreur relecture point  = <-1> Tab\n"), 1u) << r.erreurs;
+    EXPECT_NE(r.erreurs.find("feature FEAT1 (3D_ORI) : lu comme 0;0;0\n2 autre(s) point(s) "
+                             "illisible(s) : voir le journal\n"),
+              std::string::npos)
+        << r.erreurs;
+    EXPECT_EQ(Compte(r.sortie, " illisible, lu comme 0;0;0\n"), 3u) << r.sortie;
     EXPECT_NE(r.erreurs.find("FEAT1 (TYPE1)"), std::string::npos) << r.erreurs;
     EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
 }
@@ -287,11 +293,14 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
     EXPECT_EQ(lecture.statut, 4);
     EXPECT_NE(lecture.sortie.find("Fin de Relecture : 32767 Feature(s)"), std::string::npos)
         << lecture.sortie;
-    // The points' lines, the check's line of each feature (whose frame the output cannot hold),
-    // the check's count and the reading's summary.
-    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 98301u + 32767u + 2u);
+    // One message (three lines) for every unreadable point, one log line each, the check's line
+    // of each feature (whose frame the output cannot hold), the check's count, the summary.
+    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 4u + 32767u + 1u);
     EXPECT_EQ(Compte(lecture.erreurs, " : 3D_NOR nul ou absent : repère impossible\n"), 32767u);
-    EXPECT_EQ(Compte(lecture.erreurs, "Erreur relecture point  = <-1> Tab\n"), 98301u);
+    EXPECT_EQ(Compte(lecture.erreurs, "Erreur relecture point  = <-1> Tab\n"), 1u);
+    EXPECT_NE(lecture.erreurs.find("98300 autre(s) point(s) illisible(s) : voir le journal\n"),
+              std::string::npos)
+        << lecture.erreurs.substr(0, 1000);
     EXPECT_EQ(Compte(lecture.sortie, " illisible, lu comme 0;0;0\n"), 98301u);
     EXPECT_NE(lecture.erreurs.find("brenvale-convert : relecture imparfaite : 98301 point(s) "
                                    "illisible(s), 0 feature(s) ignorée(s), 0 type(s) de feature "
@@ -301,7 +310,7 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
     test::Ecrit_Fichier(igs, "ancienne sortie\r\n");
     const auto conversion = test::Execute({entree.string()}, dossier / "journaux");
     EXPECT_EQ(conversion.statut, 3);
-    EXPECT_EQ(Compte(conversion.erreurs, "\n"), 98303u);
+    EXPECT_EQ(Compte(conversion.erreurs, "\n"), 5u) << conversion.erreurs;
     EXPECT_NE(conversion.erreurs.find("échec de l'écriture de " + igs.string() +
                                       " : feature FEAT1 (TYPE2) : 3D_NOR nul ou absent : "
                                       "repère impossible"),

@@ -272,22 +272,29 @@ TEST(Relecture_Feature, repere_du_feature)
     }
 }
 
-TEST(Relecture_Feature, points_illisibles_une_boite_chacun_dans_l_ordre)
+TEST(Relecture_Feature, points_illisibles_une_ligne_chacun_une_boite_en_tout)
 {
     Lecteur l;
-    // No frame keys at all: the three boxes come in the order 3D_ORI, 3D_NOR, 3D_DIR.
+    // No frame keys at all in FEAT1: its lines come in the order 3D_ORI, 3D_NOR, 3D_DIR.
     l.Lit(Fichier_Feature("2", "[FEAT1]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=4\r\n" +
                                    Section(2, "TYPE1", "DIAMETRE=4\r\n3D_ORI=1;2\r\n")));
-    // Each box keeps its fixed text; the log line after it names the section and the key.
+    // One log line per point, naming its section and key; then one box for the whole reading:
+    // the first point's fixed text, its file and feature, and how many more the log holds.
+    const std::string chemin = (l.dossier / "f.feat").string();
     EXPECT_EQ(l.messages.tout,
-              (std::vector<std::string>{"boite: Erreur relecture point  = <-1> Tab",
-                                        "log: Feature FEAT1 : 3D_ORI illisible, lu comme 0;0;0",
-                                        "boite: Erreur relecture point  = <-1> Tab",
-                                        "log: Feature FEAT1 : 3D_NOR illisible, lu comme 0;0;0",
-                                        "boite: Erreur relecture point  = <-1> Tab",
-                                        "log: Feature FEAT1 : 3D_DIR illisible, lu comme 0;0;0",
-                                        "boite: Erreur relecture point 1;2 = <1> Tab",
-                                        "log: Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0"}));
+              (std::vector<std::string>{
+                  "log: Feature FEAT1 : 3D_ORI illisible, lu comme 0;0;0",
+                  "log: Feature FEAT1 : 3D_NOR illisible, lu comme 0;0;0",
+                  "log: Feature FEAT1 : 3D_DIR illisible, lu comme 0;0;0",
+                  "log: Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",
+                  "boite: Erreur relecture point  = <-1> Tab\nFichier " + chemin +
+                      ", feature FEAT1 (3D_ORI) : lu comme 0;0;0\n3 autre(s) point(s) "
+                      "illisible(s) : voir le journal"}));
+    // Each line is a problem of the kind its key gives, so that a front end counts them.
+    ASSERT_EQ(l.messages.signales.size(), 4U);
+    EXPECT_EQ(l.messages.signales[3], (Messagerie_Enregistreuse::Signalement{
+                                          Gravite::Probleme, "3D_ORI illisible, lu comme 0;0;0",
+                                          "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0"}));
     // The features are still stored, with zero points where the text could not be read.
     ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 2);
     Attend_Point(l.bibliotheque.Circulaires[1].Axe_Z, {0, 0, 0});
@@ -463,8 +470,9 @@ TEST(Relecture_Feature, problemes_de_relecture_signales_et_comptes)
           "apres-evenements: Type de feature non traité",
           "apres-evenements: Type de feature non traité",
           "apres-evenements: Type de feature non traité",
-          "boite: Erreur relecture point abc = <0> Tab",
-          "log: Feature FEAT6 : 3D_ORI illisible, lu comme 0;0;0"},
+          "log: Feature FEAT6 : 3D_ORI illisible, lu comme 0;0;0",
+          "boite: Erreur relecture point abc = <0> Tab\nFichier {chemin}, feature FEAT6 (3D_ORI) : "
+          "lu comme 0;0;0"},
          {1, 0, 5, 0},
          1},
         {"trois parties de lettres : lues 0 par la regle des nombres",
@@ -590,7 +598,19 @@ TEST(Relecture_Feature, problemes_de_relecture_signales_et_comptes)
         ASSERT_EQ(
             Relecture_Feature((dossier / "f.feat").string(), bibliotheque, table, messages, bilan),
             0);
-        EXPECT_EQ(messages.tout, c.tout);
+        std::vector<std::string> attendu = c.tout;
+        for (std::string& ligne : attendu) {
+            if (const auto place = ligne.find("{chemin}"); place != std::string::npos) {
+                ligne.replace(place, 8, (dossier / "f.feat").string());
+            }
+        }
+        EXPECT_EQ(messages.tout, attendu);
+        // The one correction is told as such; every other finding as a problem.
+        for (const auto& signale : messages.signales) {
+            const bool correction = signale.genre == "3D_DIR rendu perpendiculaire à 3D_NOR";
+            EXPECT_EQ(signale.gravite, correction ? Gravite::Correction : Gravite::Probleme)
+                << signale.texte;
+        }
         EXPECT_EQ(bilan.Points_Illisibles, c.bilan.Points_Illisibles);
         EXPECT_EQ(bilan.Features_Ignorees, c.bilan.Features_Ignorees);
         EXPECT_EQ(bilan.Types_Non_Traites, c.bilan.Types_Non_Traites);
@@ -1040,6 +1060,12 @@ TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
         }
         Relecture_Un_Feature(profil, section, compteur, attendue, messages_attendus, bilan_attendu);
     }
+    // One box once the whole file is read, for the first unreadable point in the file's order.
+    messages_attendus.Boite_Message(
+        "Erreur relecture point abc = <0> Tab\nFichier grand.feat, "
+        "feature FEAT7 (3D_ORI) : lu comme 0;0;0\n" +
+        std::to_string(bilan_attendu.Points_Illisibles - 1) +
+        " autre(s) point(s) illisible(s) : voir le journal");
 
     // Where the system gives no thread, the whole file is read on this one, with the same result.
     class Sans_Fil final : public Ouvrier_Relecture {
@@ -1063,6 +1089,8 @@ TEST(Relecture_Feature, grand_fichier_comme_lu_dans_l_ordre)
         Remplace_Ouvrier(avant);
 
         EXPECT_EQ(messages.tout, messages_attendus.tout);
+        // The lines of the half read aside keep their severity and kind.
+        EXPECT_EQ(messages.signales, messages_attendus.signales);
         EXPECT_EQ(bilan.Points_Illisibles, bilan_attendu.Points_Illisibles);
         EXPECT_EQ(bilan.Features_Ignorees, bilan_attendu.Features_Ignorees);
         EXPECT_EQ(bilan.Types_Non_Traites, bilan_attendu.Types_Non_Traites);

@@ -216,7 +216,8 @@ private slots:
         QCOMPARE(brenvale::shell::Chemin_Qt(fenetre.bibliotheque().Chemin), Vu(chemin));
     }
 
-    // A point the reader cannot read is asked about in a message box, through the same double.
+    // A point the reader cannot read has its log line, and the reading one message box, through
+    // the same double, naming the file and the feature.
     void boite_du_lecteur()
     {
         QTemporaryDir dossier;
@@ -226,14 +227,18 @@ private slots:
         Ecrit(chemin, contenu);
         Dialogues_Simules dialogues;
         Feat_Frm fenetre(dialogues);
-        // The box keeps its fixed text; the line naming the section and the key comes once the
-        // box is closed, and stays in the log.
+        // The box keeps its fixed text, then names the file and the feature; it comes once the
+        // reading is over, under the line naming the section and the key.
         QStringList journal_pendant_la_boite;
         dialogues.pendant_message = [&] { journal_pendant_la_boite = fenetre.journal()->lignes(); };
         Ouvre(fenetre, chemin);
-        QCOMPARE(dialogues.messages, QStringList{"Erreur relecture point 1;2 = <1> Tab"});
+        QCOMPARE(dialogues.messages,
+                 QStringList{"Erreur relecture point 1;2 = <1> Tab\nFichier " + Vu(chemin) +
+                             ", feature FEAT2 (3D_ORI) : lu comme 0;0;0"});
         QCOMPARE(dialogues.parents_messages.value(0), &fenetre);
-        QCOMPARE(journal_pendant_la_boite, QStringList{"Relecture : " + Vu(chemin)});
+        QCOMPARE(journal_pendant_la_boite,
+                 (QStringList{"Relecture : " + Vu(chemin),
+                              "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0"}));
         QCOMPARE(fenetre.journal()->lignes(),
                  (QStringList{"Relecture : " + Vu(chemin),
                               "Feature FEAT2 : 3D_ORI illisible, lu comme 0;0;0",

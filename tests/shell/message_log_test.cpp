@@ -8,8 +8,8 @@
 
 #include "message_log.h"
 
+using brenvale::Gravite;
 using brenvale::shell::Couleur_Ligne_Probleme;
-using brenvale::shell::Est_Ligne_Probleme;
 using brenvale::shell::MessageLOG;
 
 namespace {
@@ -94,31 +94,42 @@ private slots:
 
     void lignes_probleme_data()
     {
-        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<int>("appel");  // 0 Ajoute_Log, 1 Ajoute_Ligne, 2 Message_Log, 3 problème
+        QTest::addColumn<int>("gravite");
         QTest::addColumn<bool>("probleme");
-        QTest::newRow("fin de relecture") << "Fin de Relecture : 3 Feature(s) trouvé(s)" << false;
-        QTest::newRow("ecriture") << "Ecriture IGES 2 Oblong(s)" << false;
-        QTest::newRow("correction")
-            << "Feature FEAT3 : 3D_DIR rendu perpendiculaire à 3D_NOR" << false;
-        QTest::newRow("point illisible")
-            << "Feature FEAT6 : 3D_ORI illisible, lu comme 0;0;0" << true;
-        QTest::newRow("ignoree") << "Feature FEAT2 ignorée : valeur numérique hors limites" << true;
-        QTest::newRow("type") << "Type de feature non traitéTYPE9" << true;
-        QTest::newRow("fichier") << "Fichier : NbFeatures « abc » lu comme 0" << true;
-        QTest::newRow("controle") << "Contrôle : 3 feature(s) à vérifier, voir Aperçu 3D" << true;
-        QTest::newRow("sortie") << "ERREUR Ecriture IGES : disque plein" << true;
-        QTest::newRow("ouverture") << "ATTENTION ERREUR : /a.feat : fichier introuvable" << true;
-        QTest::newRow("refus") << "Commande refusée : relecture en cours" << true;
+        const int information = static_cast<int>(Gravite::Information);
+        QTest::newRow("ligne ordinaire") << 0 << information << false;
+        QTest::newRow("information") << 1 << information << false;
+        QTest::newRow("correction") << 1 << static_cast<int>(Gravite::Correction) << false;
+        QTest::newRow("probleme") << 1 << static_cast<int>(Gravite::Probleme) << true;
+        QTest::newRow("type non traite") << 2 << information << true;
+        QTest::newRow("erreur") << 3 << information << true;
     }
 
-    // Problem lines stand out in red; the others keep the text colour.
+    // Problem lines stand out in red, by the severity their maker gave them whatever they say;
+    // the others keep the text colour.
     void lignes_probleme()
     {
-        QFETCH(QString, ligne);
+        QFETCH(int, appel);
+        QFETCH(int, gravite);
         QFETCH(bool, probleme);
-        QCOMPARE(Est_Ligne_Probleme(ligne), probleme);
+        // A text that reads like a failure: the colour must not come from it.
+        const QString ligne = QStringLiteral("ERREUR Feature FEAT1 : texte quelconque");
         MessageLOG journal;
-        journal.Ajoute_Log(ligne);
+        switch (appel) {
+            case 0:
+                journal.Ajoute_Log(ligne);
+                break;
+            case 1:
+                journal.Ajoute_Ligne(ligne, static_cast<Gravite>(gravite));
+                break;
+            case 2:
+                journal.Message_Log(ligne);
+                break;
+            default:
+                journal.Ajoute_Probleme(ligne);
+                break;
+        }
         QCOMPARE(journal.lignes_problemes(), probleme ? QStringList{ligne} : QStringList{});
         const QTextBlock bloc = journal.document()->firstBlock();
         const QColor couleur = bloc.begin().fragment().charFormat().foreground().color();

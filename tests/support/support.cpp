@@ -14,6 +14,13 @@ void Messagerie_Enregistreuse::Ajoute_Log(std::string_view texte)
     tout.push_back("log: " + std::string(texte));
 }
 
+void Messagerie_Enregistreuse::Signale(Gravite gravite, std::string_view genre,
+                                       std::string_view texte)
+{
+    signales.push_back({gravite, std::string(genre), std::string(texte)});
+    Ajoute_Log(texte);
+}
+
 void Messagerie_Enregistreuse::Message_Log(std::string_view texte)
 {
     apres_evenements.emplace_back(texte);

@@ -11,15 +11,24 @@
 namespace brenvale::test {
 
 // Records every message, each kind in its own list, and all of them in order in `tout`
-// ("log: ...", "apres-evenements: ...", "boite: ...").
+// ("log: ...", "apres-evenements: ...", "boite: ..."). A line given with its severity goes to the
+// log like any other, and also to `signales` with its severity and kind.
 class Messagerie_Enregistreuse final : public Messagerie {
 public:
+    struct Signalement {
+        Gravite gravite;
+        std::string genre;
+        std::string texte;
+        bool operator==(const Signalement&) const = default;
+    };
     std::vector<std::string> log;
     std::vector<std::string> apres_evenements;
     std::vector<std::string> boites;
     std::vector<std::string> tout;
+    std::vector<Signalement> signales;
 
     void Ajoute_Log(std::string_view texte) override;
+    void Signale(Gravite gravite, std::string_view genre, std::string_view texte) override;
     void Message_Log(std::string_view texte) override;
     void Boite_Message(std::string_view texte) override;
 };
