@@ -28,13 +28,13 @@ enum Statut_Conversion : int {
 struct Environnement_Conversion {
     std::string Locale;                      // first non-empty of LC_ALL, LC_NUMERIC, LANG
     std::optional<std::time_t> Date_Source;  // SOURCE_DATE_EPOCH, when set and valid
-    // SOURCE_DATE_EPOCH as given when it is set but no date the Start section can hold (not a
-    // whole number of seconds from 0 to Date_Source_Maximale): a run that writes or tries
-    // writing refuses it rather than write another date.
-    std::optional<std::string> Date_Source_Refusee;
     // No locale in the environment: the user's regional settings of the system hold, where the
     // system keeps them apart from the environment (Windows).
     bool Reglages_Du_Systeme = false;
+    // SOURCE_DATE_EPOCH as given when it is set but no date the Start section can hold (not a
+    // whole number of seconds from 0 to Date_Source_Maximale): a run that writes or tries
+    // writing refuses it rather than write another date.
+    std::optional<std::string> Date_Source_Refusee = {};
 };
 
 // The last second the Start section's four-digit year can hold: 9999-12-31 23:59:59 UTC.
