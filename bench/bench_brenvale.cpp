@@ -109,6 +109,44 @@ void Indexation(benchmark::State& etat)
 }
 BENCHMARK(Indexation)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
+// One section of N keys before a plate of 32,767 features, and the same lines spread over
+// sections of 16 keys: the reading stays linear whatever the shape of the file (one run of a
+// whole section in the index once made it take keys x features).
+std::string Plaque_Apres_Cles(int cles, bool une_section)
+{
+    std::string octets = "[NOTES]\r\n";
+    for (int i = 0; i < cles; ++i) {
+        if (!une_section && i > 0 && i % 16 == 0) {
+            octets += "[NOTES" + std::to_string(i / 16) + "]\r\n";
+        }
+        octets += "cle" + std::to_string(i) + "=valeur\r\n";
+    }
+    return octets + banc::Genere_Features(32767, Graine);
+}
+
+void Lecture_Section_Geante(benchmark::State& etat)
+{
+    const auto cles = static_cast<int>(etat.range(0));
+    const std::string octets = Plaque_Apres_Cles(cles, etat.range(1) != 0);
+    Messagerie_Muette muette;
+    for (auto _ : etat) {
+        Profil_Ini profil(octets);
+        Bibliotheque_Feature bibliotheque;
+        Table_Familles table;
+        Defaut_Familles(table);
+        Relecture_Profil(profil, "section-geante.feat", bibliotheque, table, muette);
+        benchmark::DoNotOptimize(bibliotheque.Nb_Lus);
+    }
+    etat.SetBytesProcessed(etat.iterations() * static_cast<std::int64_t>(octets.size()));
+}
+BENCHMARK(Lecture_Section_Geante)
+    ->ArgNames({"cles", "une_section"})
+    ->Args({200000, 1})
+    ->Args({200000, 0})
+    ->Args({800000, 1})
+    ->Args({800000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------------------------------------
 // Writers per feature kind
 

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <locale>
+#include <new>
 #include <sstream>
 #include <string_view>
 
@@ -28,8 +30,10 @@ constexpr std::string_view Usage =
     "\n"
     "Lit le fichier FEATURE ENTREE.feat et écrit le fichier IGES SORTIE.igs, ou le fichier STEP\n"
     "SORTIE.stp quand la sortie finit par .stp ou .step (par défaut, ENTREE avec l'extension\n"
-    ".igs). Les lignes du journal vont sur la sortie standard, les messages d'erreur sur la\n"
-    "sortie d'erreur.\n"
+    ".igs ; « - » ou /dev/stdout : la sortie standard, écrite comme un flux). Les lignes du\n"
+    "journal vont sur la sortie standard (sur la sortie d'erreur quand le fichier écrit y va),\n"
+    "les messages d'erreur sur la sortie d'erreur. Une feature que les lecteurs construiront\n"
+    "mal a sa ligne du contrôle sur la sortie d'erreur et donne le code 4.\n"
     "\n"
     "  --dry-run   lit le fichier et affiche le compte rendu sans rien écrire\n"
     "  --format    step : fichier STEP (AP214), chaque feature un objet nommé « FEAT3 NOM »\n"
@@ -47,14 +51,17 @@ constexpr std::string_view Usage =
     "modifiée pendant chacune de trois lectures, 3 échec de l'écriture (le fichier de sortie\n"
     "précédent reste intact, même sous une limite de taille de fichier), 4 fichier écrit mais\n"
     "relecture imparfaite (point illisible lu comme 0;0;0, valeur lue en partie comme « 12,5 »\n"
-    "lu 12, feature ignorée, type de feature non traité, fichier vide, NbFeatures absent,\n"
-    "illisible ou hors limites, sections FEAT au-delà de NbFeatures : chacun a sa ligne au\n"
-    "journal, et un bilan d'une ligne termine la sortie d'erreur) ; avec --dry-run, 4 dès que la\n"
-    "relecture rencontre l'un de ces problèmes ; avec --check, 4 dès qu'un problème est trouvé.\n"
-    "Un journal qui ne peut pas être écrit (sortie fermée ou pleine) ne change ni le fichier ni\n"
-    "le code ; la sortie d'erreur le dit une fois.\n"
+    "lu 12, feature ignorée, type de feature non traité, NbFeatures absent, illisible ou hors\n"
+    "limites, sections FEAT au-delà de NbFeatures : chacun a sa ligne au journal, et un bilan\n"
+    "d'une ligne termine la sortie d'erreur) ou géométrie que les lecteurs construiront mal\n"
+    "(rayon écrit 0, profondeur nulle...) ; avec --dry-run, le code qu'aurait la conversion\n"
+    "(4 au lieu de 3) ; avec --check, 4 dès qu'un problème est trouvé, 3 si le rapport ne peut\n"
+    "pas être écrit. Un fichier vide ou sans section [FICHIER] ni FEAT n'est pas un fichier\n"
+    "FEATURE : code 2. Un journal qui ne peut pas être écrit (sortie fermée ou pleine) ne change\n"
+    "ni le fichier ni le code ; la sortie d'erreur le dit une fois.\n"
     "Environnement : LC_ALL, LC_NUMERIC ou LANG donnent le séparateur décimal des notes ;\n"
-    "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles).\n";
+    "SOURCE_DATE_EPOCH fixe la date écrite dans le fichier (sorties reproductibles) : un nombre\n"
+    "de secondes de 0 à 253402300799 (fin de l'an 9999), sinon code 1.\n";
 
 // Log lines to standard output; message boxes become lines on standard error, so that a file full
 // of faulty points never waits for anybody. A failure's line is left to the report: the converter
@@ -143,6 +150,29 @@ std::optional<Format_Sortie> Format_De_Extension(std::string_view chemin)
     return std::nullopt;
 }
 
+// One character as UTF-8, the form every text of the converter takes.
+std::string Texte_UTF8(wchar_t caractere)
+{
+    const auto c = static_cast<std::uint32_t>(caractere);
+    std::string texte;
+    if (c < 0x80) {
+        texte.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        texte.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        texte.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        texte.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        texte.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        texte.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        texte.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        texte.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        texte.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        texte.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return texte;
+}
+
 // The status of a run whose reading succeeded. A reading that met problems ends standard error
 // with one line counting them, whatever happened next, and turns a success into status 4.
 int Statut_Final(int statut, const Bilan_Relecture& bilan, std::ostream& erreurs)
@@ -175,8 +205,11 @@ Environnement_Conversion Environnement_Du_Processus()
     if (!epoque.empty()) {
         long long secondes = 0;
         const auto r = std::from_chars(epoque.data(), epoque.data() + epoque.size(), secondes);
-        if (r.ec == std::errc{} && r.ptr == epoque.data() + epoque.size() && secondes >= 0) {
+        if (r.ec == std::errc{} && r.ptr == epoque.data() + epoque.size() && secondes >= 0 &&
+            secondes <= Date_Source_Maximale) {
             environnement.Date_Source = static_cast<std::time_t>(secondes);
+        } else {
+            environnement.Date_Source_Refusee = epoque;
         }
     }
     return environnement;
@@ -197,8 +230,10 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
     reglages.Instant = environnement.Date_Source;
     const auto locale = Locale_Installee(environnement.Locale);
     if (locale) {
+        // The wide character, whole: a separator of two bytes in UTF-8 (U+066B in Pashto) would
+        // lose its second one through the narrow facet.
         reglages.Separateur_Decimal =
-            std::string(1, std::use_facet<std::numpunct<char>>(*locale).decimal_point());
+            Texte_UTF8(std::use_facet<std::numpunct<wchar_t>>(*locale).decimal_point());
     } else {
         // One character assigned, not a literal: GCC 12 at -O3 warns wrongly (-Wrestrict) on
         // assigning a literal here, which breaks Release builds with -Werror.
@@ -217,6 +252,80 @@ Reglages_Regionaux Reglages_Depuis(const Environnement_Conversion& environnement
     reglages.Date_Heure = texte.str();
     return reglages;
 }
+
+namespace {
+
+// The converter once its arguments are read; `etape` tells, should memory run out, where it did.
+enum class Etape : std::uint8_t { Lecture, Ecriture, Controle };
+
+int Convertit(const std::vector<std::string>& chemins, bool simulation,
+              std::optional<Format_Sortie> format_demande, const Options_Ecriture& options,
+              const Environnement_Conversion& environnement, std::ostream& sortie,
+              std::ostream& erreurs, Etape& etape)
+{
+    const std::string& entree = chemins[0];
+    // Said outright, or named by the output's extension; IGES otherwise.
+    const Format_Sortie format = format_demande.value_or(
+        chemins.size() == 2 ? Format_De_Extension(chemins[1]).value_or(Format_Sortie::IGES)
+                            : Format_Sortie::IGES);
+    // The file written on standard output leaves the log to standard error.
+    const bool sur_sortie_standard =
+        !simulation && chemins.size() == 2 && Sortie_Standard(chemins[1]);
+    std::ostream& journal = sur_sortie_standard ? erreurs : sortie;
+    Messagerie_Console messages(journal, erreurs);
+    Bibliotheque_Feature bibliotheque;
+    Table_Familles table;
+    Defaut_Familles(table);
+
+    messages.Ajoute_Log("Relecture : " + entree);
+    const Compte_Rendu_Conversion lecture = Lit_Bibliotheque(entree, bibliotheque, table, messages);
+    if (!lecture.Reussie()) {
+        erreurs << "ATTENTION ERREUR\n"
+                << "brenvale-convert : " << Texte_Affichable(lecture.Cause) << '\n';
+        return Conversion_Entree_Illisible;
+    }
+    journal << "Fin de Relecture : " << bibliotheque.Nb_Lus << " Feature(s) trouvé(s)\n";
+    for (int rangee = 1; rangee <= 4; ++rangee) {
+        const Famille& famille = table.Familles[rangee];
+        if (!famille.Nom.empty()) {
+            journal << Texte_Affichable(famille.Nom) << " -> " << famille.Nombre << " Feature(s)\n";
+        }
+    }
+    journal << "Enregistrements : " << bibliotheque.Nb_Circulaires << " Circulaire(s), "
+            << bibliotheque.Nb_Oblongs << " Oblong(s), " << bibliotheque.Nb_Rectangles
+            << " Rectangle(s)\n";
+    if (simulation) {
+        // The status the conversion would have, but for a failed output: the check names the
+        // feature it would fail on.
+        etape = Etape::Controle;
+        const bool a_verifier = Signale_Geometrie(bibliotheque, erreurs) > 0;
+        return Statut_Final(a_verifier ? Conversion_Relecture_Imparfaite : Conversion_Reussie,
+                            lecture.Bilan, erreurs);
+    }
+
+    // The input was read, so its name converts to the system's form.
+    const std::string destination = chemins.size() == 2
+                                        ? chemins[1]
+                                        : Texte_Chemin(Chemin_Systeme(entree).replace_extension(
+                                              std::string(Ecrivain_De(format).Extension)));
+    messages.Ajoute_Log("Ecriture : " + destination);
+    etape = Etape::Ecriture;
+    const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
+        destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);
+    if (!ecriture.Reussie()) {
+        // Paths and feature names are bytes as the system and the FEATURE file give them.
+        erreurs << "brenvale-convert : échec de l'écriture de " << Texte_Affichable(destination)
+                << " : " << Texte_Affichable(ecriture.Cause) << '\n';
+        return Statut_Final(Conversion_Sortie_Echouee, lecture.Bilan, erreurs);
+    }
+    // Written; what readers will build wrong is said, and the status says it too.
+    etape = Etape::Controle;
+    const bool a_verifier = Signale_Geometrie(bibliotheque, erreurs) > 0;
+    return Statut_Final(a_verifier ? Conversion_Relecture_Imparfaite : Conversion_Reussie,
+                        lecture.Bilan, erreurs);
+}
+
+}  // namespace
 
 int Convertir(const std::vector<std::string>& arguments,
               const Environnement_Conversion& environnement, std::ostream& sortie,
@@ -268,61 +377,47 @@ int Convertir(const std::vector<std::string>& arguments,
             chemins.push_back(argument);
         }
     }
+    // --dry-run tries the very command it is added to, output included, as the usage shows.
     if (attend_format || chemins.empty() || chemins.size() > 2 ||
-        ((simulation || controle) && chemins.size() > 1) || (simulation && controle)) {
+        (controle && chemins.size() > 1) || (simulation && controle)) {
         erreurs << Usage;
         return Conversion_Usage;
     }
     if (controle) {
         return Controle_Fichier(chemins[0], sortie, erreurs);
     }
-
-    Messagerie_Console messages(sortie, erreurs);
-    const std::string& entree = chemins[0];
-    Bibliotheque_Feature bibliotheque;
-    Table_Familles table;
-    Defaut_Familles(table);
-
-    messages.Ajoute_Log("Relecture : " + entree);
-    const Compte_Rendu_Conversion lecture = Lit_Bibliotheque(entree, bibliotheque, table, messages);
-    if (!lecture.Reussie()) {
-        erreurs << "ATTENTION ERREUR\n"
-                << "brenvale-convert : " << Texte_Affichable(lecture.Cause) << '\n';
-        return Conversion_Entree_Illisible;
+    // A date the Start section cannot hold is refused, as reproducible builds ask, rather than
+    // written as another date or replaced by the clock's.
+    if (environnement.Date_Source_Refusee) {
+        erreurs << "brenvale-convert : SOURCE_DATE_EPOCH « "
+                << Texte_Affichable(*environnement.Date_Source_Refusee)
+                << " » n'est pas une date que le fichier IGES peut porter : un nombre entier de "
+                   "secondes de 0 à "
+                << Date_Source_Maximale << " (31/12/9999 23:59:59 UTC) est attendu\n";
+        return Conversion_Usage;
     }
-    sortie << "Fin de Relecture : " << bibliotheque.Nb_Lus << " Feature(s) trouvé(s)\n";
-    for (int rangee = 1; rangee <= 4; ++rangee) {
-        const Famille& famille = table.Familles[rangee];
-        if (!famille.Nom.empty()) {
-            sortie << Texte_Affichable(famille.Nom) << " -> " << famille.Nombre << " Feature(s)\n";
+
+    Etape etape = Etape::Lecture;
+    try {
+        return Convertit(chemins, simulation, format_demande, options, environnement, sortie,
+                         erreurs, etape);
+    } catch (const std::bad_alloc&) {
+        // The reading and the writing report their own; this is memory run out between them, or
+        // in the check that follows: never a crash.
+        switch (etape) {
+            case Etape::Lecture:
+                erreurs << "ATTENTION ERREUR\nbrenvale-convert : " << Texte_Affichable(chemins[0])
+                        << " : mémoire insuffisante pour lire le fichier\n";
+                return Conversion_Entree_Illisible;
+            case Etape::Ecriture:
+                erreurs << "brenvale-convert : échec de l'écriture : mémoire insuffisante\n";
+                return Conversion_Sortie_Echouee;
+            case Etape::Controle:
+                break;
         }
+        erreurs << "brenvale-convert : mémoire insuffisante pour contrôler la géométrie\n";
+        return Conversion_Relecture_Imparfaite;
     }
-    sortie << "Enregistrements : " << bibliotheque.Nb_Circulaires << " Circulaire(s), "
-           << bibliotheque.Nb_Oblongs << " Oblong(s), " << bibliotheque.Nb_Rectangles
-           << " Rectangle(s)\n";
-    if (simulation) {
-        return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
-    }
-
-    // Said outright, or named by the output's extension; IGES otherwise.
-    const Format_Sortie format = format_demande.value_or(
-        chemins.size() == 2 ? Format_De_Extension(chemins[1]).value_or(Format_Sortie::IGES)
-                            : Format_Sortie::IGES);
-    // The input was read, so its name converts to the system's form.
-    const std::string destination = chemins.size() == 2
-                                        ? chemins[1]
-                                        : Texte_Chemin(Chemin_Systeme(entree).replace_extension(
-                                              std::string(Ecrivain_De(format).Extension)));
-    messages.Ajoute_Log("Ecriture : " + destination);
-    const Compte_Rendu_Conversion ecriture = Ecrit_Bibliotheque(
-        destination, bibliotheque, messages, Reglages_Depuis(environnement), format, options);
-    if (!ecriture.Reussie()) {
-        // Paths and feature names are bytes as the system and the FEATURE file give them.
-        erreurs << "brenvale-convert : échec de l'écriture de " << Texte_Affichable(destination)
-                << " : " << Texte_Affichable(ecriture.Cause) << '\n';
-        return Statut_Final(Conversion_Sortie_Echouee, lecture.Bilan, erreurs);
-    }
-    return Statut_Final(Conversion_Reussie, lecture.Bilan, erreurs);
 }
 
 }  // namespace brenvale

@@ -31,7 +31,14 @@ struct Environnement_Conversion {
     // No locale in the environment: the user's regional settings of the system hold, where the
     // system keeps them apart from the environment (Windows).
     bool Reglages_Du_Systeme = false;
+    // SOURCE_DATE_EPOCH as given when it is set but no date the Start section can hold (not a
+    // whole number of seconds from 0 to Date_Source_Maximale): a run that writes or tries
+    // writing refuses it rather than write another date.
+    std::optional<std::string> Date_Source_Refusee = {};
 };
+
+// The last second the Start section's four-digit year can hold: 9999-12-31 23:59:59 UTC.
+inline constexpr long long Date_Source_Maximale = 253402300799;
 
 // Reads LC_ALL / LC_NUMERIC / LANG and SOURCE_DATE_EPOCH from the process environment; without
 // a locale there, the user's settings of the system hold.

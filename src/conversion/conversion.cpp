@@ -5,9 +5,29 @@
 #include <string>
 
 #include "conversion/cause_entree.h"
+#include "iges/fichier_sortie.h"
 #include "import/relecture.h"
 
 namespace brenvale {
+namespace {
+
+// Why the reader refused the file it returned `statut` for.
+std::string Cause_Refus(std::int16_t statut, const std::string& chemin)
+{
+    switch (statut) {
+        case Relecture_Fichier_Instable:
+            return "le fichier a changé pendant la lecture";
+        case Relecture_Fichier_Vide:
+            return "fichier vide : ce n'est pas un fichier FEATURE";
+        case Relecture_Pas_Feature:
+            return "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE";
+        default:
+            return Cause_Entree(chemin);
+    }
+}
+
+}  // namespace
+
 Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
                                          Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                                          Messagerie& messages, const Plage_Progression& plage)
@@ -24,10 +44,7 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
             compte_rendu.Cause = "opération annulée";
             return compte_rendu;
         }
-        compte_rendu.Cause = chemin + " : " +
-                             (statut == Relecture_Fichier_Instable
-                                  ? std::string("le fichier a changé pendant la lecture")
-                                  : Cause_Entree(chemin));
+        compte_rendu.Cause = chemin + " : " + Cause_Refus(statut, chemin);
     } catch (const std::bad_alloc&) {
         compte_rendu.Cause = chemin + " : mémoire insuffisante pour lire le fichier";
         compte_rendu.Imprevu = true;
@@ -39,6 +56,8 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
     compte_rendu.Statut = Statut_Conversion_Etape::Entree_Illisible;
     return compte_rendu;
 }
+
+bool Sortie_Standard(const std::string& chemin) { return Flux_Nomme(chemin) == 1; }
 
 Compte_Rendu_Conversion Ecrit_Bibliotheque(const std::string& chemin,
                                            const Bibliotheque_Feature& bibliotheque,

@@ -40,12 +40,17 @@ struct Compte_Rendu_Conversion {
 
 // Reads the FEATURE file at `chemin` with Relecture_Feature: on success `bibliotheque` and the
 // counts of `table` are the file's; otherwise nothing changed and the report says why
-// (Entree_Illisible). The reader's lines and message boxes go to `messages`, and what it met is
-// counted in the report's Bilan. The reading advances `plage`, and a cancel asked for there ends
-// it as Annulee with nothing changed. Never throws.
+// (Entree_Illisible): a file missing or unreadable, changing while read, or no FEATURE file at
+// all (empty, or with neither a [FICHIER] nor a FEAT section). The reader's lines and message boxes
+// go to `messages`, and what it met is counted in the report's Bilan. The reading advances
+// `plage`, and a cancel asked for there ends it as Annulee with nothing changed. Never throws.
 Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
                                          Bibliotheque_Feature& bibliotheque, Table_Familles& table,
                                          Messagerie& messages, const Plage_Progression& plage = {});
+
+// True when an output to `chemin` goes into the program's standard output ("-", /dev/stdout,
+// /dev/fd/1, ...) rather than a file: whatever else the program prints there must go elsewhere.
+bool Sortie_Standard(const std::string& chemin);
 
 // Writes the whole library at `chemin` in `format` with that format's writer. The writer's lines
 // go to `messages`; a failure also goes there as an error line ("ERREUR Ecriture IGES : " and the

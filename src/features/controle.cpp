@@ -19,8 +19,6 @@ bool Nul(double longueur) { return std::abs(longueur) < Longueur_Minimale_Contro
 // A positive radius that four decimals write as 0.
 bool Ecrit_Nul(double rayon) { return rayon > 0 && rayon < Rayon_Minimal_Controle; }
 
-const char* Cause_Repere_Impossible(const Feature_Commune& f);
-
 class Liste {
 public:
     explicit Liste(const Feature_Commune& f)
@@ -74,20 +72,10 @@ private:
     std::vector<Probleme_Feature> problemes_;
 };
 
-const char* Cause_Repere_Impossible(const Feature_Commune& f)
+// The depth as the file gives it: missing, or 0.
+std::string Hauteur(const Feature_Commune& f)
 {
-    const auto nul = [](const Point3D& v) { return v.X == 0 && v.Y == 0 && v.Z == 0; };
-    if (nul(f.Axe_Z)) {
-        return "3D_NOR nul ou absent : repère impossible";
-    }
-    if (nul(f.Axe_Y)) {
-        return "3D_DIR nul ou absent : repère impossible";
-    }
-    // The reader leaves the X axis at zero when 3D_DIR lies along 3D_NOR.
-    if (nul(f.Axe_X)) {
-        return "3D_DIR parallèle à 3D_NOR : repère impossible";
-    }
-    return nullptr;
+    return (f.Cles_Absentes & Cle_Absente_Hauteur) != 0 ? "HAUTEUR absente" : "HAUTEUR nulle";
 }
 
 const std::string Rayon_Nul = " inférieur à 0,00005 mm : rayon écrit 0, cercle dégénéré";
@@ -118,7 +106,7 @@ std::vector<Probleme_Feature> Controle_Circulaire(const Feature_Circulaire& f)
     if (Nul(h - d)) {
         if (d == 0.0) {
             liste.Ajoute(Sorte_Probleme::Profondeur_Nulle,
-                         "HAUTEUR nulle : paroi de hauteur nulle");
+                         Hauteur(f) + " : paroi de hauteur nulle");
         } else {
             liste.Ajoute(Sorte_Probleme::Paroi_Trou_Nulle,
                          arrondie ? "RAYON_LAMAGE égal à HAUTEUR : paroi du trou de hauteur nulle"
@@ -129,8 +117,9 @@ std::vector<Probleme_Feature> Controle_Circulaire(const Feature_Circulaire& f)
     // top.
     if ((arrondie || fraisure) && Nul(h)) {
         liste.Ajoute(Sorte_Probleme::Profondeur_Nulle,
-                     "HAUTEUR nulle : axe de l'embouchure de longueur nulle, surface de "
-                     "révolution dégénérée");
+                     Hauteur(f) +
+                         " : axe de l'embouchure de longueur nulle, surface de "
+                         "révolution dégénérée");
     }
     if (chambrage && Nul(f.Prof_Lamage)) {
         liste.Ajoute(Sorte_Probleme::Lamage_Sans_Profondeur,
@@ -165,7 +154,7 @@ std::vector<Probleme_Feature> Controle_Oblong(const Feature_Oblong& f)
                      "LONGUEUR inférieure à LARGEUR : contour qui se recoupe");
     }
     if (Nul(f.Hauteur)) {
-        liste.Ajoute(Sorte_Probleme::Profondeur_Nulle, "HAUTEUR nulle : paroi de hauteur nulle");
+        liste.Ajoute(Sorte_Probleme::Profondeur_Nulle, Hauteur(f) + " : paroi de hauteur nulle");
     }
     liste.Essaie_Sortie(Ecriture_Oblong, f);
     return liste.Prend();
@@ -199,7 +188,7 @@ std::vector<Probleme_Feature> Controle_Rectangle(const Feature_Rectangle& f)
         }
     }
     if (Nul(f.Hauteur)) {
-        liste.Ajoute(Sorte_Probleme::Profondeur_Nulle, "HAUTEUR nulle : paroi de hauteur nulle");
+        liste.Ajoute(Sorte_Probleme::Profondeur_Nulle, Hauteur(f) + " : paroi de hauteur nulle");
     }
     liste.Essaie_Sortie(Ecriture_Rectangle, f);
     return liste.Prend();

@@ -65,6 +65,21 @@ void Ecrit_Marqueurs(Emetteur_Entites& sortie, const Feature_Commune& f, const P
     sortie.Matrice(axis, position, {0, Couleur_Axis, Visible, Dependant, 0});
 }
 
+// Why a slot's arcs have no radius, in the file's words: the keys that gave it no width, or a
+// width lost against the coordinates.
+std::string Cause_Largeur_Nulle(const Feature_Oblong& f)
+{
+    if (f.Largeur != 0.0) {
+        return "LARGEUR trop petite : ses arcs ont un rayon nul, ils ne peuvent pas être écrits";
+    }
+    std::string cles;
+    if ((f.Cles_Absentes & Cle_Absente_Diametre) != 0) {
+        cles = "DIAMETRE absent, ";
+    }
+    cles += (f.Cles_Absentes & Cle_Absente_Largeur) != 0 ? "LARGEUR absente" : "LARGEUR nulle";
+    return cles + " : oblong de largeur nulle, ses arcs n'ont pas de rayon";
+}
+
 // Closing entities shared by the slot and the pocket: composite outline, side wall, bottom, note.
 void Ecrit_Contour_Et_Faces(Emetteur_Entites& sortie, std::span<const std::int32_t> membres,
                             std::string_view libelle, const Point3D& fin_generatrice,
@@ -79,14 +94,47 @@ void Ecrit_Contour_Et_Faces(Emetteur_Entites& sortie, std::span<const std::int32
     sortie.Note(texte_note, position_note, Attributs(0, "Texte", Visible, Independant));
 }
 
+// Raised before a feature emits anything: a frame the output cannot hold fails it whatever its
+// kind (a sharp pocket, made of lines and planes only, would otherwise be written flat, with
+// planes of zero normal).
+void Exige_Repere(const Feature_Commune& f)
+{
+    if (const char* cause = Cause_Repere_Impossible(f)) {
+        throw Erreur_Brenvale(cause);
+    }
+}
+
+bool Nul(const Point3D& v) { return v.X == 0 && v.Y == 0 && v.Z == 0; }
+
 }  // namespace
+
+const char* Cause_Repere_Impossible(const Feature_Commune& f)
+{
+    if (Nul(f.Axe_Z)) {
+        return "3D_NOR nul ou absent : repère impossible";
+    }
+    if (Nul(f.Axe_Y)) {
+        return "3D_DIR nul ou absent : repère impossible";
+    }
+    // The reader leaves the X axis at zero when 3D_DIR lies along 3D_NOR.
+    if (Nul(f.Axe_X)) {
+        return "3D_DIR parallèle à 3D_NOR : repère impossible";
+    }
+    return nullptr;
+}
 
 std::int32_t Ecrit_Arc_Repere(Emetteur_Entites& sortie, const Point3D& p1, const Point3D& p2,
                               const Point3D& c, const Point3D& n, std::string_view libelle,
                               std::int32_t masque, std::int32_t subordonne)
 {
-    const Point3D x = Normalise(Difference(p1, c));
-    const Point3D y = Normale_Plan(Ajoute_Multiple(c, n, 1), c, p1);
+    const Point3D rayon = Difference(p1, c);
+    if (Nul(rayon)) {
+        throw Erreur_Arc_Sans_Rayon();
+    }
+    // A radius far below a double's squared range (1e-320) still gives its direction.
+    const Point3D x = Normalise(A_L_Echelle(rayon));
+    const Point3D y =
+        Normalise(A_L_Echelle(Produit_Vectoriel(Difference(Ajoute_Multiple(c, n, 1), c), rayon)));
     const Matrice3x3 m = Matrice_Colonnes(x, y, n);
     const std::int32_t matrice = sortie.Matrice(m, c, Attributs_Repere);
 
@@ -100,6 +148,7 @@ std::int32_t Ecrit_Arc_Repere(Emetteur_Entites& sortie, const Point3D& p1, const
 void Ecriture_Circulaire(Emetteur_Entites& sortie, const Feature_Circulaire& f,
                          std::string_view separateur_decimal)
 {
+    Exige_Repere(f);
     const Point3D& o = f.Origine;
     const Point3D x = Normalise(f.Axe_X);
     const Point3D z = Normalise(f.Axe_Z);
@@ -216,6 +265,7 @@ void Ecriture_Circulaire(Emetteur_Entites& sortie, const Feature_Circulaire& f,
 void Ecriture_Oblong(Emetteur_Entites& sortie, const Feature_Oblong& f,
                      std::string_view separateur_decimal)
 {
+    Exige_Repere(f);
     const Point3D& o = f.Origine;
     const Point3D x = Normalise(f.Axe_X);
     const Point3D y = Normalise(f.Axe_Y);
@@ -238,6 +288,9 @@ void Ecriture_Oblong(Emetteur_Entites& sortie, const Feature_Oblong& f,
     const Point3D q = Ajoute_Multiple(m, z, h);
     const Point3D n = Ajoute_Multiple(o, z, h);
 
+    if (Nul(Difference(s1, c1)) || Nul(Difference(s2, c2))) {
+        throw Erreur_Brenvale(Cause_Largeur_Nulle(f));
+    }
     Ecrit_Marqueurs(sortie, f, t);
     std::array<std::int32_t, 5> membres{};
     membres[0] = sortie.Ligne(m, s1, Attributs(0, "Oblong", Visible, Independant));
@@ -252,6 +305,7 @@ void Ecriture_Oblong(Emetteur_Entites& sortie, const Feature_Oblong& f,
 void Ecriture_Rectangle(Emetteur_Entites& sortie, const Feature_Rectangle& f,
                         std::string_view separateur_decimal)
 {
+    Exige_Repere(f);
     const Point3D& o = f.Origine;
     const Point3D x = Normalise(f.Axe_X);
     const Point3D y = Normalise(f.Axe_Y);
@@ -283,6 +337,13 @@ void Ecriture_Rectangle(Emetteur_Entites& sortie, const Feature_Rectangle& f,
     const Point3D q = Ajoute_Multiple(p0, z, h);
     const Point3D n = Ajoute_Multiple(o, z, h);
 
+    // A radius lost against the coordinates (1e-320 beside 15) leaves arcs without one.
+    if (r > 0 && (Nul(Difference(s1, c1)) || Nul(Difference(s2, c2)) || Nul(Difference(s3, c3)) ||
+                  Nul(Difference(s4, c4)))) {
+        throw Erreur_Brenvale(
+            "RAYON trop petit : ses arcs ont un rayon nul, ils ne peuvent pas "
+            "être écrits");
+    }
     Ecrit_Marqueurs(sortie, f, t);
     const Attributs_DE premiere = Attributs(0, "Rectangle", Visible, Independant);
     const Attributs_DE suivante = Attributs(0, "Rectangle", Visible, Dependant);

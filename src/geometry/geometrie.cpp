@@ -1,5 +1,6 @@
 #include "geometry/geometrie.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brenvale {
@@ -33,6 +34,19 @@ Point3D Normalise(const Point3D& v)
         return {};
     }
     return {v.X / l, v.Y / l, v.Z / l};
+}
+
+Point3D A_L_Echelle(const Point3D& v)
+{
+    const double carre = Produit_Scalaire(v, v);
+    if (carre != 0.0 && std::isfinite(carre)) {
+        return v;
+    }
+    const double plus_grande = std::max({std::abs(v.X), std::abs(v.Y), std::abs(v.Z)});
+    if (plus_grande == 0.0 || !std::isfinite(plus_grande)) {
+        return v;
+    }
+    return {v.X / plus_grande, v.Y / plus_grande, v.Z / plus_grande};
 }
 
 Point3D Normale_Plan(const Point3D& p, const Point3D& q, const Point3D& r)

@@ -46,6 +46,10 @@ Point3D Difference(const Point3D& a, const Point3D& b);
 Point3D Ajoute_Multiple(const Point3D& a, const Point3D& b, double k);
 // v divided by its length; the zero vector stays zero (no tolerance).
 Point3D Normalise(const Point3D& v);
+// A vector whose squared length is 0 or beyond a double though a coordinate is not 0 (0;0;1e-200,
+// 1e200;1e200;1e200), divided by its largest coordinate: the same direction, of a length that
+// Normalise can take. Every other vector is returned as it is, to the last bit.
+Point3D A_L_Echelle(const Point3D& v);
 // Unit normal of the plane through p, q, r with q as the common corner; (0,0,0) when degenerate.
 Point3D Normale_Plan(const Point3D& p, const Point3D& q, const Point3D& r);
 // The matrix whose columns are a, b, c.

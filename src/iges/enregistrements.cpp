@@ -230,6 +230,30 @@ std::string Texte_Avant_Dernier(std::string_view texte, char separateur)
     return std::string(texte.substr(0, p));
 }
 
+std::size_t Longueur_Sans_Coupure(std::string_view texte, std::size_t taille)
+{
+    if (texte.size() <= taille) {
+        return texte.size();
+    }
+    const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(texte[i]); };
+    // The first byte of the character that holds byte `taille`, within the three before it.
+    std::size_t debut = taille;
+    while (debut > 0 && taille - debut < 3 && (octet(debut) & 0xC0) == 0x80) {
+        --debut;
+    }
+    const unsigned char tete = octet(debut);
+    const std::size_t longueur = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+    if (longueur == 1 || debut + longueur <= taille || debut + longueur > texte.size()) {
+        return taille;
+    }
+    for (std::size_t i = debut + 1; i < debut + longueur; ++i) {
+        if ((octet(i) & 0xC0) != 0x80) {
+            return taille;  // no UTF-8 sequence: single bytes
+        }
+    }
+    return debut;
+}
+
 void Ajoute_Ligne_Section(std::string& sortie, std::string_view donnees, Section section,
                           std::int32_t de, std::int32_t& compteur, std::int32_t limite)
 {
@@ -244,7 +268,7 @@ void Ajoute_Ligne_Section(std::string& sortie, std::string_view donnees, Section
 
     if (section == Section::S) {
         annule_si_limite();
-        const auto texte = donnees.substr(0, Colonnes_Donnees_S);
+        const auto texte = donnees.substr(0, Longueur_Sans_Coupure(donnees, Colonnes_Donnees_S));
         sortie.append(texte);
         sortie.append(Colonnes_Donnees_S - texte.size(), ' ');
         Ajoute_Fin_Enregistrement(sortie, 'S', sequence);

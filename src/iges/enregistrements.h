@@ -69,14 +69,20 @@ std::string Cadre_Droite_8(std::int32_t valeur);
 // not occur or occurs only as the first character.
 std::string Texte_Avant_Dernier(std::string_view texte, char separateur);
 
+// How many of the first `taille` bytes of `texte` to keep so that the cut splits no UTF-8
+// character: `taille`, less the start of a valid multi-byte sequence that would cross it. Bytes
+// that are no UTF-8 (Windows-1252 text) are single characters and cut anywhere.
+std::size_t Longueur_Sans_Coupure(std::string_view texte, std::size_t taille);
+
 // Appends the records of `donnees` to `sortie`, each record ending with CR LF, and advances
 // `compteur` (the sequence number of the next record) by one per record.
-// S: one record holding the first 72 characters. P: one record when the data is shorter than 64
-// characters; otherwise segments cut after the last comma that separates parameters within each
-// window of 64 characters (never at a comma inside a Hollerith text), or after 64 characters when
-// the window holds no such comma; columns 65-72 carry the DE number `de`.
-// Throws Erreur_Sortie_IGES, leaving `sortie` and `compteur` unchanged, when a record would be
-// numbered beyond `limite`.
+// S: one record holding the first 72 bytes, fewer when the 72nd would end inside a UTF-8
+// character (the date of a locale with multi-byte digits, an accented path), filled with blanks. P:
+// one record when the data is shorter than 64 characters; otherwise segments cut after the last
+// comma that separates parameters within each window of 64 characters (never at a comma inside a
+// Hollerith text), or after 64 characters when the window holds no such comma; columns 65-72 carry
+// the DE number `de`. Throws Erreur_Sortie_IGES, leaving `sortie` and `compteur` unchanged, when a
+// record would be numbered beyond `limite`.
 void Ajoute_Ligne_Section(std::string& sortie, std::string_view donnees, Section section,
                           std::int32_t de, std::int32_t& compteur,
                           std::int32_t limite = Limite_Enregistrements);

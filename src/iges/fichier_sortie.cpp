@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/random.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -242,11 +244,16 @@ ssize_t Appels_Systeme::Pwrite(int fd, const void* octets, std::size_t taille, o
     return ::pwrite(fd, octets, taille, position);
 }
 int Appels_Systeme::Fsync(int fd) { return ::fsync(fd); }
+int Appels_Systeme::Syncfs(int fd) { return ::syncfs(fd); }
 int Appels_Systeme::Fchown(int fd, uid_t proprietaire, gid_t groupe)
 {
     return ::fchown(fd, proprietaire, groupe);
 }
 int Appels_Systeme::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Appels_Systeme::Fsetxattr(int fd, const char* nom, const void* valeur, std::size_t taille)
+{
+    return ::fsetxattr(fd, nom, valeur, taille, 0);
+}
 int Appels_Systeme::Linkat(int dossier_source, const char* source, int dossier, const char* nom,
                            int options)
 {
@@ -270,6 +277,89 @@ Appels_Systeme* Remplace_Systeme(Appels_Systeme* nouveaux)
     return avant;
 }
 
+// ---- Streams of the program ---------------------------------------------------------------
+
+namespace {
+
+// The descriptor that `lien` stands for when it is an entry of this process's own descriptor
+// folder (/proc/self/fd, whatever path leads there: /dev/fd, /proc/PID/fd); -1 otherwise.
+int Descripteur_Propre(const std::string& lien)
+{
+    const std::filesystem::path p(lien);
+    const std::string nom = p.filename().string();
+    if (nom.empty() || nom.find_first_not_of("0123456789") != std::string::npos || nom.size() > 9) {
+        return -1;
+    }
+    const std::string parent = p.has_parent_path() ? p.parent_path().string() : ".";
+    struct stat dossier {};
+    if (::stat(parent.c_str(), &dossier) != 0) {
+        return -1;
+    }
+    for (const char* propre : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+        struct stat etat {};
+        if (::stat(propre, &etat) == 0 && etat.st_dev == dossier.st_dev &&
+            etat.st_ino == dossier.st_ino) {
+            return std::stoi(nom);
+        }
+    }
+    return -1;
+}
+
+// Extended attributes that say who may do what with the file: kept with it, or the output fails.
+// The others (security.*, trusted.*) are the system's to set; they are kept where it allows.
+bool Attribut_Essentiel(std::string_view nom)
+{
+    return nom.starts_with("user.") || nom == "system.posix_acl_access";
+}
+
+// The value of attribute `nom` of the file at `chemin`, into `valeur`. False with errno set.
+bool Lit_Attribut(const std::string& chemin, const char* nom, std::string& valeur)
+{
+    for (;;) {
+        const ssize_t taille = ::lgetxattr(chemin.c_str(), nom, nullptr, 0);
+        if (taille < 0) {
+            return false;
+        }
+        valeur.resize(static_cast<std::size_t>(taille));
+        const ssize_t lue = ::lgetxattr(chemin.c_str(), nom, valeur.data(), valeur.size());
+        if (lue >= 0) {
+            valeur.resize(static_cast<std::size_t>(lue));
+            return true;
+        }
+        if (errno != ERANGE) {  // grown meanwhile: asked again
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+int Flux_Nomme(const std::string& chemin)
+{
+    if (chemin == "-") {
+        return STDOUT_FILENO;
+    }
+    // Follows the links as the output does, to the first entry of the descriptor folder.
+    std::string suivi = chemin;
+    for (int sauts = 0; sauts < 40; ++sauts) {
+        struct stat etat {};
+        if (::lstat(suivi.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) {
+            return -1;
+        }
+        if (const int numero = Descripteur_Propre(suivi); numero >= 0) {
+            return ::fcntl(numero, F_GETFD) >= 0 ? numero : -1;
+        }
+        std::error_code ec;
+        const std::filesystem::path lien = std::filesystem::read_symlink(suivi, ec);
+        if (ec) {
+            return -1;
+        }
+        suivi = lien.is_absolute() ? lien.string()
+                                   : (std::filesystem::path(suivi).parent_path() / lien).string();
+    }
+    return -1;
+}
+
 // ---- The target -----------------------------------------------------------------------------
 
 bool Cible_Sortie::Examine(std::string& suivi)
@@ -288,6 +378,13 @@ bool Cible_Sortie::Examine(std::string& suivi)
         if (!S_ISLNK(ancien_.st_mode)) {
             existe_ = true;
             break;
+        }
+        // One of the program's own streams (/dev/stdout leads to /proc/self/fd/1): written into
+        // as it is. Following its link would replace the file behind it (a shell's ">>" file)
+        // or find no file at all (a pipe).
+        if (const int numero = Descripteur_Propre(suivi); numero >= 0) {
+            flux_nomme_ = numero;
+            return true;
         }
         if (sauts == 40) {
             Echec("impossible de suivre « " + chemin_ + " »", ELOOP);
@@ -341,6 +438,10 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
     if (chemin_.empty()) {
         throw Erreur_Sortie_IGES("aucun nom de fichier de sortie");
     }
+    if (chemin_ == "-") {
+        Prend_Flux(STDOUT_FILENO);
+        return;
+    }
     // Another writer may replace the file between the moment it is examined and the moment it is
     // opened. Where a rename over a file is not one step (exFAT and NTFS through FUSE remove the
     // old file first), the name is then missing for an instant: examined again, it is back or gone.
@@ -350,6 +451,11 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
             break;
         }
     }
+    if (flux_nomme_ >= 0) {
+        Prend_Flux(flux_nomme_);
+        return;
+    }
+    suivi_ = suivi;
     const fs::path p(suivi);
     nom_ = p.filename().string();
     if (nom_.empty() || nom_ == "." || nom_ == "..") {
@@ -358,8 +464,36 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
     chemin_dossier_ = p.has_parent_path() ? p.parent_path().string() : std::string(".");
     dossier_ =
         Systeme().Openat(AT_FDCWD, chemin_dossier_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dossier_ < 0 && errno == EACCES) {
+        // A folder the user may write to but not list (a drop box): a path to it is enough to
+        // create, link and rename files there.
+        dossier_ = Systeme().Openat(AT_FDCWD, chemin_dossier_.c_str(),
+                                    O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+        dossier_sans_lecture_ = dossier_ >= 0;
+    }
     if (dossier_ < 0) {
         Echec("impossible d'ouvrir le dossier « " + chemin_dossier_ + " »", errno);
+    }
+}
+
+void Cible_Sortie::Prend_Flux(int numero)
+{
+    flux_ = ::fcntl(numero, F_DUPFD_CLOEXEC, 0);
+    if (flux_ < 0) {
+        Echec("impossible d'écrire dans « " + chemin_ + " »", errno);
+    }
+    // The file is complete before its first byte reaches the stream: built in the system's
+    // temporary folder, where the program may write whatever the stream is.
+    std::error_code ec;
+    chemin_dossier_ = std::filesystem::temp_directory_path(ec).string();
+    if (ec) {
+        chemin_dossier_ = "/tmp";
+    }
+    nom_ = "brenvale-sortie";
+    dossier_ =
+        Systeme().Openat(AT_FDCWD, chemin_dossier_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dossier_ < 0) {
+        Echec("impossible d'ouvrir le dossier temporaire « " + chemin_dossier_ + " »", errno);
     }
 }
 
@@ -368,10 +502,58 @@ Cible_Sortie::~Cible_Sortie()
     if (dossier_ >= 0) {
         ::close(dossier_);
     }
+    if (flux_ >= 0) {
+        ::close(flux_);
+    }
+}
+
+void Cible_Sortie::Ecrit_Dans_Flux(Fichier_Sortie& nouveau)
+{
+    nouveau.Vide();
+    std::string bloc(Taille_Tampon, '\0');
+    for (off_t position = 0;;) {
+        const ssize_t lus = ::pread(nouveau.fd_, bloc.data(), bloc.size(), position);
+        if (lus < 0 && errno == EINTR) {
+            continue;
+        }
+        if (lus < 0) {
+            Echec("impossible de relire le " + nouveau.description_, errno);
+        }
+        if (lus == 0) {
+            break;
+        }
+        position += lus;
+        for (std::size_t ecrits = 0; ecrits < static_cast<std::size_t>(lus);) {
+            const ssize_t n = Systeme().Write(flux_, bloc.data() + ecrits,
+                                              static_cast<std::size_t>(lus) - ecrits);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // A stream set not to block (by whoever shares it): wait for room.
+                pollfd attente{flux_, POLLOUT, 0};
+                ::poll(&attente, 1, -1);
+                continue;
+            }
+            if (n <= 0) {
+                Echec("impossible d'écrire dans « " + chemin_ + " »", n < 0 ? errno : EIO);
+            }
+            ecrits += static_cast<std::size_t>(n);
+        }
+    }
+    // A file behind the stream (a shell's ">>") is made durable as an output file is.
+    struct stat etat {};
+    if (::fstat(flux_, &etat) == 0 && S_ISREG(etat.st_mode) && Systeme().Fsync(flux_) != 0) {
+        Echec("impossible d'enregistrer sur le disque « " + chemin_ + " »", errno);
+    }
 }
 
 void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
 {
+    if (flux_ >= 0) {
+        Ecrit_Dans_Flux(nouveau);
+        return;
+    }
     nouveau.Vide();
     const int fd = nouveau.fd_;
     if (existe_) {
@@ -382,6 +564,9 @@ void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
             !Sans_Proprietaires(errno)) {
             Echec("impossible de rendre au nouveau « " + chemin_ + " » son propriétaire", errno);
         }
+        // Then what the owner gave others (an access list, extended attributes), before the
+        // mode, which an access list would otherwise change.
+        Copie_Attributs(fd);
         if (Systeme().Fchmod(fd, ancien_.st_mode & 07777) != 0 && !Sans_Proprietaires(errno)) {
             Echec("impossible de rendre au nouveau « " + chemin_ + " » ses permissions", errno);
         }
@@ -419,11 +604,56 @@ void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
         }
         nouveau.Oublie_Nom();  // it is the output's now
     }
-    if (Systeme().Fsync(dossier_) != 0) {
+    // A folder opened as a path cannot be synced itself: its whole file system is, through the
+    // new file that it now names.
+    if ((dossier_sans_lecture_ ? Systeme().Syncfs(fd) : Systeme().Fsync(dossier_)) != 0) {
         Echec("« " + chemin_ +
                   " » est remplacé, mais son dossier n'a pas pu être enregistré "
                   "sur le disque",
               errno);
+    }
+}
+
+void Cible_Sortie::Copie_Attributs(int fd)
+{
+    std::string noms;
+    for (;;) {
+        const ssize_t taille = ::llistxattr(suivi_.c_str(), nullptr, 0);
+        if (taille < 0 && (errno == ENOTSUP || errno == ENOSYS)) {
+            return;  // a file system without extended attributes
+        }
+        if (taille >= 0) {
+            noms.resize(static_cast<std::size_t>(taille));
+            const ssize_t lue = ::llistxattr(suivi_.c_str(), noms.data(), noms.size());
+            if (lue >= 0) {
+                noms.resize(static_cast<std::size_t>(lue));
+                break;
+            }
+        }
+        if (errno != ERANGE) {
+            Echec("impossible de lire les attributs étendus de « " + chemin_ + " »", errno);
+        }
+    }
+    std::string valeur;
+    for (std::size_t debut = 0; debut < noms.size();) {
+        const std::string nom = noms.c_str() + debut;
+        debut += nom.size() + 1;
+        if (nom.empty()) {
+            continue;
+        }
+        const bool essentiel = Attribut_Essentiel(nom);
+        if (!Lit_Attribut(suivi_, nom.c_str(), valeur)) {
+            if (essentiel && errno != ENODATA) {  // ENODATA: removed meanwhile
+                Echec("impossible de lire l'attribut étendu « " + nom + " » de « " + chemin_ + " »",
+                      errno);
+            }
+            continue;
+        }
+        if (Systeme().Fsetxattr(fd, nom.c_str(), valeur.data(), valeur.size()) != 0 && essentiel) {
+            Echec("impossible de rendre au nouveau « " + chemin_ + " » l'attribut étendu « " + nom +
+                      " »",
+                  errno);
+        }
     }
 }
 
@@ -571,7 +801,8 @@ void Fichier_Sortie::Ajoute_Fichier(const Fichier_Sortie& source)
 std::string Fichier_Sortie::Relit() const
 {
     std::string contenu;
-    std::array<char, 1 << 16> bloc{};
+    // On the heap: a thread's stack may be small (ulimit -s).
+    std::string bloc(std::size_t{1} << 16, '\0');
     for (off_t position = 0;;) {
         const ssize_t lus = ::pread(fd_, bloc.data(), bloc.size(), position);
         if (lus < 0 && errno == EINTR) {

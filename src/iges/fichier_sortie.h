@@ -27,8 +27,10 @@ public:
     virtual ssize_t Write(int fd, const void* octets, std::size_t taille);
     virtual ssize_t Pwrite(int fd, const void* octets, std::size_t taille, off_t position);
     virtual int Fsync(int fd);
+    virtual int Syncfs(int fd);
     virtual int Fchown(int fd, uid_t proprietaire, gid_t groupe);
     virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fsetxattr(int fd, const char* nom, const void* valeur, std::size_t taille);
     virtual int Linkat(int dossier_source, const char* source, int dossier, const char* nom,
                        int options);
     virtual int Renameat(int dossier_source, const char* source, int dossier, const char* nom);
@@ -45,26 +47,38 @@ class Fichier_Sortie;
 // character: temporary names are built from the output's name cut so.
 std::string Debut_Nom(const std::string& nom, std::size_t taille);
 
+// The descriptor of this process that `chemin` names as a stream to write into: 1 for "-"
+// (standard output), N for /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N (through
+// any symbolic links) while N is open; -1 for any other path.
+int Flux_Nomme(const std::string& chemin);
+
 // The file that the output replaces: the path as given, followed through symbolic links to the
-// file that will receive the new content, and the folder holding it.
+// file that will receive the new content, and the folder holding it. Or a stream of the program
+// (see Flux_Nomme), which receives the new content as it is, never replaced.
 class Cible_Sortie {
 public:
     // Refuses at once, without opening it, a folder, FIFO, device or socket; refuses a file this
-    // user may not write (a rename could replace it where a write could not). Opens the folder.
-    // Throws Erreur_Sortie_IGES.
+    // user may not write (a rename could replace it where a write could not). Opens the folder,
+    // for a path instead of reading where the user may write but not list it (a drop box, mode
+    // 1733). A stream of the program is taken as it is; its temporary files go to the system's
+    // temporary folder. Throws Erreur_Sortie_IGES.
     explicit Cible_Sortie(std::string chemin);
     ~Cible_Sortie();
     Cible_Sortie(const Cible_Sortie&) = delete;
     Cible_Sortie& operator=(const Cible_Sortie&) = delete;
 
-    // Gives `nouveau` (complete) the earlier file's permission bits, owner and group, syncs it to
-    // the disk, puts it in place of the earlier file in one rename, then syncs the folder, so that
-    // a power cut at any moment leaves the earlier file or the new one, whole. Throws
-    // Erreur_Sortie_IGES.
+    // Gives `nouveau` (complete) the earlier file's permission bits, owner and group, extended
+    // attributes and access list, syncs it to the disk, puts it in place of the earlier file in
+    // one rename, then syncs the folder (or, where the folder cannot be read, its file system
+    // through the new file), so that a power cut at any moment leaves the earlier file or the new
+    // one, whole. A stream gets the whole content of `nouveau` written into it instead, synced
+    // when it is a file. Throws Erreur_Sortie_IGES.
     void Remplace_Par(Fichier_Sortie& nouveau);
 
     const std::string& Chemin() const { return chemin_; }
     int Dossier() const { return dossier_; }
+    // True when the target is a stream of the program.
+    bool Flux() const { return flux_ >= 0; }
     // Other names of the earlier file (hard links), which keep its content: the rename gives the
     // new file to this name only.
     nlink_t Autres_Liens() const
@@ -78,11 +92,20 @@ private:
     // and notes the earlier file. False when that file vanished meanwhile (another writer's
     // rename under way): to be examined again.
     bool Examine(std::string& suivi);
+    // Takes descriptor `numero` as the target, with the temporary folder for the files.
+    void Prend_Flux(int numero);
+    void Ecrit_Dans_Flux(Fichier_Sortie& nouveau);
+    // Gives `fd` the extended attributes of the earlier file, its access list among them.
+    void Copie_Attributs(int fd);
 
     std::string chemin_;          // as given, for messages
     std::string chemin_dossier_;  // the folder of the file that is replaced, for messages
     std::string nom_;             // that file's name in its folder
+    std::string suivi_;           // the path of the file that is replaced, links followed
     int dossier_ = -1;
+    bool dossier_sans_lecture_ = false;  // opened as a path only: it cannot be synced itself
+    int flux_ = -1;                      // the program's stream that is the target, duplicated
+    int flux_nomme_ = -1;                // the descriptor Examine found the path to name
     bool existe_ = false;
     struct stat ancien_ {};
 };

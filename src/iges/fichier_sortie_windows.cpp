@@ -109,6 +109,20 @@ bool Nom_De_Peripherique(std::wstring nom)
            nom[3] >= L'1' && nom[3] <= L'9';
 }
 
+// Whether `nom` is the console's (CON or CONOUT$, in any letter case, with or without an
+// extension): a stream to write into rather than a device to refuse.
+bool Nom_De_Console(std::wstring nom)
+{
+    nom = nom.substr(0, nom.find(L'.'));
+    while (!nom.empty() && (nom.back() == L' ' || nom.back() == L':')) {
+        nom.pop_back();
+    }
+    for (auto& c : nom) {
+        c = static_cast<wchar_t>(towupper(c));
+    }
+    return nom == L"CON" || nom == L"CONOUT$";
+}
+
 std::filesystem::path Chemin_Absolu(const std::string& chemin)
 {
     try {
@@ -122,11 +136,28 @@ std::filesystem::path Chemin_Absolu(const std::string& chemin)
 
 // ---- The target -----------------------------------------------------------------------------
 
+int Flux_Nomme(const std::string& chemin) { return chemin == "-" ? 1 : -1; }
+
 Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
 {
     Installe_Gestionnaire();
     if (chemin_.empty()) {
         throw Erreur_Sortie_IGES("aucun nom de fichier de sortie");
+    }
+    if (chemin_ == "-") {
+        Prend_Flux(GetStdHandle(STD_OUTPUT_HANDLE), false);
+        return;
+    }
+    if (Nom_De_Console(Chemin_Absolu(chemin_).filename().wstring())) {
+        // The console of the program, whatever standard output is.
+        const HANDLE console =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (console == INVALID_HANDLE_VALUE) {
+            Echec("impossible d'écrire dans « " + chemin_ + " »", GetLastError());
+        }
+        Prend_Flux(console, true);
+        return;
     }
     const std::filesystem::path absolu = Chemin_Absolu(chemin_);
     fichier_ = absolu.wstring();
@@ -150,7 +181,8 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
         const DWORD genre = GetFileType(examen);
         BY_HANDLE_FILE_INFORMATION infos{};
         const BOOL lu = GetFileInformationByHandle(examen, &infos);
-        std::array<wchar_t, 32768> final{};
+        // On the heap: 64 KiB would not fit a small stack.
+        std::wstring final(32768, L'\0');
         const DWORD n =
             GetFinalPathNameByHandleW(examen, final.data(), static_cast<DWORD>(final.size()), 0);
         CloseHandle(examen);
@@ -207,8 +239,66 @@ Cible_Sortie::Cible_Sortie(std::string chemin) : chemin_(std::move(chemin))
     }
 }
 
+void Cible_Sortie::Prend_Flux(void* flux, bool a_fermer)
+{
+    if (flux == nullptr || flux == INVALID_HANDLE_VALUE) {
+        Echec("impossible d'écrire dans « " + chemin_ + " »", ERROR_INVALID_HANDLE);
+    }
+    flux_ = flux;
+    flux_a_fermer_ = a_fermer;
+    // The file is complete before its first byte reaches the stream: built in the user's
+    // temporary folder.
+    std::wstring dossier(MAX_PATH + 1, L'\0');
+    const DWORD n = GetTempPathW(static_cast<DWORD>(dossier.size()), dossier.data());
+    if (n == 0 || n > dossier.size()) {
+        Echec("impossible de trouver le dossier temporaire", GetLastError());
+    }
+    dossier.resize(n);
+    dossier_ = std::filesystem::path(dossier).wstring();
+    nom_ = L"brenvale-sortie";
+}
+
+Cible_Sortie::~Cible_Sortie()
+{
+    if (flux_a_fermer_ && flux_ != nullptr) {
+        CloseHandle(flux_);
+    }
+}
+
+void Cible_Sortie::Ecrit_Dans_Flux(Fichier_Sortie& nouveau)
+{
+    nouveau.Vide();
+    std::string bloc(Taille_Tampon, '\0');
+    for (unsigned long long position = 0;;) {
+        const std::size_t lus = nouveau.Lit(bloc.data(), bloc.size(), position);
+        if (lus == 0) {
+            break;
+        }
+        position += lus;
+        for (std::size_t ecrits = 0; ecrits < lus;) {
+            DWORD n = 0;
+            if (!WriteFile(flux_, bloc.data() + ecrits, static_cast<DWORD>(lus - ecrits), &n,
+                           nullptr)) {
+                Echec("impossible d'écrire dans « " + chemin_ + " »", GetLastError());
+            }
+            if (n == 0) {
+                Echec("impossible d'écrire dans « " + chemin_ + " »", ERROR_WRITE_FAULT);
+            }
+            ecrits += n;
+        }
+    }
+    // A file behind the stream (a redirection to a file) is made durable as an output file is.
+    if (GetFileType(flux_) == FILE_TYPE_DISK && !FlushFileBuffers(flux_)) {
+        Echec("impossible d'enregistrer sur le disque « " + chemin_ + " »", GetLastError());
+    }
+}
+
 void Cible_Sortie::Remplace_Par(Fichier_Sortie& nouveau)
 {
+    if (flux_ != nullptr) {
+        Ecrit_Dans_Flux(nouveau);
+        return;
+    }
     nouveau.Vide();
     const HANDLE fichier = nouveau.fichier_;
     if (existe_) {
@@ -410,7 +500,8 @@ void Fichier_Sortie::Ajoute_Fichier(const Fichier_Sortie& source)
 std::string Fichier_Sortie::Relit() const
 {
     std::string contenu;
-    std::array<char, 1 << 16> bloc{};
+    // On the heap: a thread's stack may be small.
+    std::string bloc(std::size_t{1} << 16, '\0');
     for (unsigned long long position = 0;;) {
         const std::size_t lus = Lit(bloc.data(), bloc.size(), position);
         if (lus == 0) {

@@ -22,7 +22,14 @@ struct Feature_Commune {
     // What the reading met in this feature's section (an unreadable point read as 0;0;0, a
     // direction made perpendicular, ...), one French text each, as the log showed it.
     std::vector<std::string> Constats_Lecture;
+    // The keys of the section that decide its shape and were missing or empty (read as 0), so that
+    // what they make is said in the file's terms ("HAUTEUR absente"): Cle_Absente_* bits.
+    std::uint8_t Cles_Absentes = 0;
 };
+
+inline constexpr std::uint8_t Cle_Absente_Diametre = 1;
+inline constexpr std::uint8_t Cle_Absente_Largeur = 2;
+inline constexpr std::uint8_t Cle_Absente_Hauteur = 4;
 
 struct Feature_Circulaire : Feature_Commune {
     double Hauteur = 0.0;

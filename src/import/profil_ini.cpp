@@ -48,11 +48,16 @@ Profil_Ini::Profil_Ini(std::string octets) : octets_(std::move(octets)) { Indexe
 void Profil_Ini::Indexe()
 {
     const std::size_t taille = octets_.size();
-    // Sized once from the line count, so that the tables never rehash while they fill: a
-    // FEATURE file holds about one value per line and one section per dozen lines.
-    const auto lignes = static_cast<std::size_t>(std::count(octets_.begin(), octets_.end(), '\n'));
-    valeurs_.reserve(lignes + 1);
-    sections_.reserve(lignes / 8 + 1);
+    // Sized once, so that the tables of a FEATURE file never rehash while they fill: a value needs
+    // an "=" and a section a "[". Counted from those bytes rather than from the lines, so that
+    // lines without either (megabytes of empty lines) reserve nothing; and no more than a value
+    // per 16 bytes and a section per 32 (a FEATURE file's lines are longer), so that a line of
+    // "=" reserves no more than a file of short keys would: about twice its size. A file beyond
+    // that makes the tables grow as they fill.
+    const auto egales = static_cast<std::size_t>(std::count(octets_.begin(), octets_.end(), '='));
+    const auto crochets = static_cast<std::size_t>(std::count(octets_.begin(), octets_.end(), '['));
+    valeurs_.reserve(std::min(egales, taille / 16) + 1);
+    sections_.reserve(std::min(crochets, taille / 32) + 1);
     std::uint32_t courante = Aucune_Section;
     std::string tampon;
     std::size_t debut_ligne = 0;

@@ -68,7 +68,8 @@ Issue_Lecture Lit_Une_Fois(const std::filesystem::path& chemin, std::string& oct
     if (!erreur) {
         octets.reserve(static_cast<std::size_t>(taille));
     }
-    std::array<char, 1 << 16> bloc{};
+    // On the heap: a thread's stack may be small (ulimit -s).
+    std::string bloc(std::size_t{1} << 16, '\0');
     while (entree) {
         entree.read(bloc.data(), static_cast<std::streamsize>(bloc.size()));
         octets.append(bloc.data(), static_cast<std::size_t>(entree.gcount()));
@@ -100,7 +101,10 @@ Issue_Lecture Lit_Octets(const std::string& texte_chemin, std::string& octets)
             crochet_lecture->Apres_Lecture(texte_chemin, lecture);
         }
         const auto apres = Signature(chemin);
-        if (avant && apres && *avant == *apres && octets.size() == avant->taille) {
+        // The files of the system (/proc, /sys) say a size of 0 and hold text: for them, the
+        // unchanged date is the only sign.
+        if (avant && apres && *avant == *apres &&
+            (octets.size() == avant->taille || avant->taille == 0)) {
             return Issue_Lecture::Lue;
         }
     }
@@ -282,9 +286,9 @@ Repere3D Lit_Repere(const Profil_Ini::Section_Trouvee& trouvee, std::string_view
 {
     Repere3D repere;
     repere.Origine = Lit_Point_De(trouvee, section, "3D_ORI", messages, bilan);
-    const Point3D normale = Lit_Point_De(trouvee, section, "3D_NOR", messages, bilan);
+    const Point3D normale = A_L_Echelle(Lit_Point_De(trouvee, section, "3D_NOR", messages, bilan));
     repere.Axe_Z = Ajoute_Multiple({}, normale, -1.0);
-    Point3D direction = Lit_Point_De(trouvee, section, "3D_DIR", messages, bilan);
+    Point3D direction = A_L_Echelle(Lit_Point_De(trouvee, section, "3D_DIR", messages, bilan));
     // Hand-typed tilted frames (two-decimal vectors) are perpendicular only roughly; left as
     // they are, the outline's arcs leave its plane and readers build walls far too large.
     const Point3D n = Normalise(normale);
@@ -338,6 +342,12 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
     double rayon_lamage = 0.0;
     double diametre_lamage = 0.0;
     double prof_lamage = 0.0;
+    const auto absente = [&trouvee](std::string_view cle, std::uint8_t bit) -> std::uint8_t {
+        return trouvee.Valeur(cle).find_first_not_of(" \t") == std::string_view::npos ? bit : 0;
+    };
+    const auto cles_absentes = static_cast<std::uint8_t>(absente("DIAMETRE", Cle_Absente_Diametre) |
+                                                         absente("LARGEUR", Cle_Absente_Largeur) |
+                                                         absente("HAUTEUR", Cle_Absente_Hauteur));
     try {
         diametre = nombre("DIAMETRE");
         diametre_2 = nombre("DIAM_2");
@@ -390,6 +400,7 @@ bool Lit_Feature(const Profil_Ini& profil, const std::string& section, Record_Lu
         commune.Axe_Y = repere.Axe_Y;
         commune.Axe_Z = repere.Axe_Z;
         commune.Constats_Lecture = constats.Prend();
+        commune.Cles_Absentes = cles_absentes;
     };
 
     // Built in place in `record`: a record is moved once more, into the library, and no more.
@@ -596,6 +607,22 @@ void Signale_Sections_Au_Dela(const Profil_Ini& profil, int nombre_sections, Mes
     }
 }
 
+// Whether the text is a FEATURE file at all: it holds a [FICHIER] section or a FEAT section
+// (named FEAT and a number).
+bool Est_Fichier_Feature(const Profil_Ini& profil)
+{
+    if (profil.Trouve_Section("FICHIER").Existe()) {
+        return true;
+    }
+    for (const std::string_view nom : profil.Noms_Sections()) {
+        if (nom.size() > 4 && nom.starts_with("feat") &&
+            nom.find_first_not_of("0123456789", 4) == std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The reading's one message box for its unreadable points: the first, with its file and feature,
 // and how many more the log holds. Thousands of boxes in a row would hold the user for as many
 // clicks, and none of them could say which file or feature it meant.
@@ -797,11 +824,17 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
     }
     Codage_Fichier codage;
     octets = Octets_Windows1252(std::move(octets), codage);
+    const Profil_Ini profil(std::move(octets));
+    if (profil.Vide()) {
+        return Relecture_Fichier_Vide;
+    }
+    if (!Est_Fichier_Feature(profil)) {
+        return Relecture_Pas_Feature;
+    }
     if (codage.Nom != nullptr) {
         messages.Ajoute_Log(std::string("Fichier : texte ") + codage.Nom +
                             " (marque d'ordre des octets), lu en Windows-1252");
     }
-    const Profil_Ini profil(std::move(octets));
     if (!Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan, plage)) {
         return Relecture_Annulee;
     }

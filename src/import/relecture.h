@@ -22,6 +22,10 @@ enum Statut_Relecture : std::int16_t {
     Relecture_Fichier_Instable = 97,
     // The reading was asked to stop through its progress range: nothing changed.
     Relecture_Annulee = 96,
+    // The file is no FEATURE file: nothing changed. Empty (no byte, or only a byte order mark)...
+    Relecture_Fichier_Vide = 95,
+    // ... or holding neither a [FICHIER] section nor any FEAT section.
+    Relecture_Pas_Feature = 94,
 };
 
 // How many times in all a file that changes while it is read is read before it is refused.
@@ -65,7 +69,9 @@ struct Bilan_Relecture {
 };
 
 // Reads the FEATURE file at `chemin` into a new library and family table, and replaces
-// `bibliotheque` and the counts of `table` with them only at the end. Returns a Statut_Relecture.
+// `bibliotheque` and the counts of `table` with them only at the end. Returns a Statut_Relecture:
+// a file that is empty, or holds neither a [FICHIER] section nor a FEAT section, is refused
+// (Relecture_Fichier_Vide, Relecture_Pas_Feature) with nothing changed.
 // Each point that cannot be read has its log line; one message box, once the reading is over,
 // shows the first of them with its file and feature, and how many more the log holds.
 std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& bibliotheque,
@@ -104,7 +110,9 @@ bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
                           Messagerie& messages, Bilan_Relecture& bilan);
 
 // The frame of a section: Origine from "3D_ORI", Axe_Z the opposite of "3D_NOR", Axe_Y "3D_DIR"
-// and Axe_X the unit normal of Y x Z. Y and Z keep the lengths the file gives them. A 3D_DIR that
+// and Axe_X the unit normal of Y x Z. Y and Z keep the lengths the file gives them, but for a
+// direction whose squared length a double cannot hold (0;0;1e-200, 1e200;1e200;0): it is divided
+// by its largest coordinate first, so that it stays the direction it is. A 3D_DIR that
 // is neither perpendicular nor parallel to 3D_NOR loses its part along 3D_NOR first, so that the
 // frame is orthogonal; the log says so. An unreadable point also gets a log line naming the
 // section and the key, after its message box.

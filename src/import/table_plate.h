@@ -31,13 +31,17 @@ struct Hachage_Entier {
     }
 };
 
-// For a key made of two halves (a section number above, a key number below): the high half mixed,
-// the low half added. The keys of one section then fall in neighbouring slots, so that filling or
-// reading a section touches a few cache lines of the table instead of one per key.
+// For a key made of two halves (a section number above, a key number below): the section and the
+// key number's block of 64 mixed, the key's place in its block added. The keys of a FEATURE
+// section (a dozen, numbered alike in every section) then fall in neighbouring slots, so that
+// filling or reading a section touches a few cache lines of the table instead of one per key; and
+// the keys of a section of any size spread over the table 64 at a time. (Adding the whole key
+// number made one run of a section's keys as long as the section: every lookup that landed in it
+// walked to its end, and a section of a million keys made the reading take keys times features.)
 struct Hachage_Paire {
     std::size_t operator()(std::uint64_t x) const noexcept
     {
-        return Hachage_Entier{}(x >> 32) + (x & 0xffffffffU);
+        return Hachage_Entier{}(x >> 6) + (x & 63U);
     }
 };
 
@@ -141,6 +145,18 @@ public:
     }
 
     std::size_t size() const { return cases_.size(); }
+    // The longest run of occupied slots: what a lookup or an addition may have to walk.
+    std::size_t Plus_Longue_Suite() const
+    {
+        std::size_t plus_longue = 0;
+        std::size_t suite = 0;
+        // Twice round, so that a run that wraps past the end is counted whole.
+        for (std::size_t i = 0; i < 2 * places_.size(); ++i) {
+            suite = places_[i & masque_] != 0 ? suite + 1 : 0;
+            plus_longue = std::max(plus_longue, std::min(suite, places_.size()));
+        }
+        return plus_longue;
+    }
     // The entries in the order they were added: `Debut()[0]` to `Debut()[size() - 1]`.
     const Case* Debut() const { return cases_.data(); }
 

@@ -75,7 +75,11 @@ std::string Texte_Affichable(std::string_view octets)
     for (std::size_t i = 0; i < octets.size();) {
         const auto b = static_cast<std::uint8_t>(octets[i]);
         if (b < 0x80) {
-            sortie.push_back(static_cast<char>(b));
+            // A control byte of the file ("\e[2J" in a NOM) would act on the terminal or rewrite
+            // the line it is shown in. A line break is the message's own (a message box of several
+            // lines): no value of a FEATURE file holds one, a line ends there.
+            const bool controle = (b < 0x20 && b != '\n') || b == 0x7F;
+            sortie.push_back(controle ? '?' : static_cast<char>(b));
             ++i;
             continue;
         }

@@ -8,7 +8,9 @@
 namespace brenvale {
 
 // Valid UTF-8 sequences pass unchanged; every other byte is read as Windows-1252 and re-encoded
-// (the five bytes that code page leaves undefined become U+FFFD). ASCII is unchanged.
+// (the five bytes that code page leaves undefined become U+FFFD). ASCII is unchanged but for the
+// control bytes (below 32, and 127) other than the line break, which become "?": a text shown
+// never acts on a terminal (an escape sequence, a carriage return that rewrites the line).
 std::string Texte_Affichable(std::string_view octets);
 
 // The character of Windows-1252 byte `octet`, or 0 for the five bytes the code page leaves

@@ -235,7 +235,8 @@ TEST_F(Convertisseur, ReportsUsageErrors)
         {},
         {"--frobnicate", "x.feat"},
         {"a.feat", "b.igs", "c.igs"},
-        {"--dry-run", "a.feat", "b.igs"},
+        {"--check", "a.feat", "b.igs"},
+        {"--check", "--dry-run", "a.feat"},
     };
     for (const auto& arguments : cas) {
         const Resultat r = Lance(arguments);

@@ -389,13 +389,13 @@ TEST_P(Controle, NamesTheProblemsThatOpenCascadeMeets)
     const auto compte_rendu = Ecriture_IGES(fichier.string(), bibliotheque, messages, {});
     if (c.relu == Relu::Sans_Fichier) {
         EXPECT_FALSE(compte_rendu.Reussi);
-        // The check gives the output's own cause, or for a frame that cannot be built, that
-        // cause in the file's own words.
+        // The check gives the output's own cause; for a frame that cannot be built, the output
+        // and the check both give it in the file's own words.
         const std::string& texte = controles[0].Problemes.back().Texte;
         const std::string debut = "la sortie IGES échouera : ";
         if (texte.find("repère impossible") != std::string::npos) {
             EXPECT_EQ("3D_DIR parallèle à 3D_NOR : repère impossible", texte);
-            EXPECT_THAT(compte_rendu.Cause, HasSubstr("matrice de déterminant nul"));
+            EXPECT_THAT(compte_rendu.Cause, HasSubstr(": " + texte));
             return;
         }
         ASSERT_THAT(texte, ::testing::StartsWith(debut));

@@ -255,7 +255,6 @@ TEST(EcritArcRepere, DegenerateFrameThrowsAfterTheMatrix)
         Point3D debut, centre, normale;
     };
     const Cas cas[] = {
-        {"debut au centre", {10, 0, 0}, {10, 0, 0}, {0, 0, 1}},
         {"normale nulle", {15, 0, 0}, {10, 0, 0}, {0, 0, 0}},
         {"normale parallele au rayon", {15, 0, 0}, {10, 0, 0}, {-3, 0, 0}},
     };
@@ -267,6 +266,20 @@ TEST(EcritArcRepere, DegenerateFrameThrowsAfterTheMatrix)
             Erreur_Matrice_Singuliere);
         EXPECT_EQ((std::vector<std::int32_t>{124}), sortie.Types());
     }
+}
+
+// An arc whose start is its centre has no radius to give its frame a direction: refused before
+// its matrix. A radius far below a double's squared range still gives one.
+TEST(EcritArcRepere, RadiusOfZeroThrowsBeforeTheMatrixATinyOneDoesNot)
+{
+    Emetteur_Enregistreur sortie(Premier);
+    EXPECT_THROW(
+        Ecrit_Arc_Repere(sortie, {10, 0, 0}, {10, 5, 0}, {10, 0, 0}, {0, 0, 1}, "Oblong", 0, 1),
+        Erreur_Arc_Sans_Rayon);
+    EXPECT_TRUE(sortie.Types().empty());
+    EXPECT_NO_THROW(
+        Ecrit_Arc_Repere(sortie, {1e-320, 0, 0}, {0, 1e-320, 0}, {}, {0, 0, 1}, "Oblong", 0, 1));
+    EXPECT_EQ((std::vector<std::int32_t>{124, 100}), sortie.Types());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,13 +528,20 @@ TEST(RepereNonOrthogonal, WrittenAsComputed)
     }
 }
 
-TEST(EcritureCirculaire, DegenerateFrameThrowsAfterTheFeatureFrame)
+// A frame the output cannot hold fails the feature before it emits anything, with the cause in
+// the file's words.
+TEST(EcritureCirculaire, ImpossibleFrameThrowsBeforeAnyEntity)
 {
     Feature_Circulaire f = Trou();
     f.Axe_X = {0, 0, 0};  // 3D_DIR parallel to 3D_NOR
     Emetteur_Enregistreur sortie(Premier);
-    EXPECT_THROW(Ecriture_Circulaire(sortie, f, "."), Erreur_Matrice_Singuliere);
-    EXPECT_EQ((std::vector<std::int32_t>{116, 124, 124}), sortie.Types());
+    try {
+        Ecriture_Circulaire(sortie, f, ".");
+        ADD_FAILURE() << "no exception";
+    } catch (const Erreur_Brenvale& e) {
+        EXPECT_STREQ(e.what(), "3D_DIR parallèle à 3D_NOR : repère impossible");
+    }
+    EXPECT_TRUE(sortie.Types().empty());
 }
 
 TEST(Notes, NameDashAndDepthWithTheRegionalSeparator)
@@ -638,10 +658,34 @@ TEST_F(OblongExemple, DepthZero)
     EXPECT_EQ("R12-0", E(24).Texte);
 }
 
-TEST_F(OblongExemple, WidthZeroThrowsAtTheFirstArc)
+// A slot of width 0 has arcs without radius: refused before any entity, naming the keys that
+// gave it no width as the file gives them (missing, or 0).
+TEST_F(OblongExemple, WidthZeroThrowsBeforeAnyEntity)
 {
-    EXPECT_THROW(Ecriture_Oblong(sortie, Oblong(40, 0, 8), "."), Erreur_Matrice_Singuliere);
-    EXPECT_EQ((std::vector<std::int32_t>{116, 124, 110, 124}), sortie.Types());
+    struct Cas {
+        std::uint8_t absentes;
+        const char* cause;
+    };
+    const Cas cas[] = {
+        {0, "LARGEUR nulle : oblong de largeur nulle, ses arcs n'ont pas de rayon"},
+        {Cle_Absente_Largeur,
+         "LARGEUR absente : oblong de largeur nulle, ses arcs n'ont pas de rayon"},
+        {Cle_Absente_Diametre | Cle_Absente_Largeur,
+         "DIAMETRE absent, LARGEUR absente : oblong de largeur nulle, ses arcs n'ont pas de "
+         "rayon"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cause);
+        Feature_Oblong f = Oblong(40, 0, 8);
+        f.Cles_Absentes = c.absentes;
+        try {
+            Ecriture_Oblong(sortie, f, ".");
+            ADD_FAILURE() << "no exception";
+        } catch (const Erreur_Brenvale& e) {
+            EXPECT_STREQ(e.what(), c.cause);
+        }
+        EXPECT_TRUE(sortie.Types().empty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -746,32 +790,51 @@ TEST_F(RectangleExemple, DepthZero)
     Attend_Point({0, 0, 0}, E(36).Points[0]);
 }
 
-TEST(EcritureRectangle, ParallelAxesThrowOnlyWhenThereAreArcs)
+// 3D_DIR parallel to 3D_NOR (the reader leaves Axe_X at zero), or either missing: every kind of
+// feature fails before it emits anything, a sharp pocket (lines and planes only) included.
+TEST(EcritureRectangle, ImpossibleFrameThrowsForEveryKind)
 {
-    // 3D_DIR parallel to 3D_NOR: the reader leaves Axe_X at zero and Axe_Y along Axe_Z.
-    const auto degenere = [](double rayon) {
-        Feature_Rectangle f = Rectangle(rayon);
-        f.Axe_X = {0, 0, 0};
-        f.Axe_Y = {0, 0, 1};
-        f.Axe_Z = {0, 0, 1};
-        return f;
+    struct Cas {
+        const char* nom;
+        Point3D x, y, z;
+        const char* cause;
     };
-    {
-        Emetteur_Enregistreur sortie(Premier);
-        EXPECT_THROW(Ecriture_Rectangle(sortie, degenere(2), "."), Erreur_Matrice_Singuliere);
-        EXPECT_EQ((std::vector<std::int32_t>{116, 124, 110, 124}), sortie.Types());
-    }
-    {
-        Emetteur_Enregistreur sortie(Premier);
-        EXPECT_NO_THROW(Ecriture_Rectangle(sortie, degenere(0), "."));
-        EXPECT_EQ(11u, sortie.entites.size());
-    }
-    {
-        Emetteur_Enregistreur sortie(Premier);
-        Feature_Oblong f = Oblong();
-        f.Axe_X = {0, 0, 0};
-        f.Axe_Y = {0, 0, 1};
-        EXPECT_THROW(Ecriture_Oblong(sortie, f, "."), Erreur_Matrice_Singuliere);
+    const Cas cas[] = {
+        {"parallele",
+         {0, 0, 0},
+         {0, 0, 1},
+         {0, 0, 1},
+         "3D_DIR parallèle à 3D_NOR : repère impossible"},
+        {"direction nulle",
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 1},
+         "3D_DIR nul ou absent : repère impossible"},
+        {"normale nulle",
+         {0, 0, 0},
+         {0, -1, 0},
+         {0, 0, 0},
+         "3D_NOR nul ou absent : repère impossible"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto verifie = [&c](auto ecriture, auto f) {
+            f.Axe_X = c.x;
+            f.Axe_Y = c.y;
+            f.Axe_Z = c.z;
+            Emetteur_Enregistreur sortie(Premier);
+            try {
+                ecriture(sortie, f, ".");
+                ADD_FAILURE() << "no exception";
+            } catch (const Erreur_Brenvale& e) {
+                EXPECT_STREQ(e.what(), c.cause);
+            }
+            EXPECT_TRUE(sortie.Types().empty());
+        };
+        verifie(Ecriture_Rectangle, Rectangle(0));
+        verifie(Ecriture_Rectangle, Rectangle(2));
+        verifie(Ecriture_Oblong, Oblong());
+        verifie(Ecriture_Circulaire, Trou());
     }
 }
 

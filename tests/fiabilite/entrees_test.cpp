@@ -85,26 +85,19 @@ std::string Bruit(std::size_t taille, unsigned graine)
 INSTANTIATE_TEST_SUITE_P(
     Fiabilite, Entree_Mauvaise,
     ::testing::Values(
-        // No [FICHIER] section: nothing to read, and said so.
-        Cas_Entree{"OctetsQuelconques",
-                   [] { return Bruit(1 << 16, 3); },
-                   0,
-                   {"Fichier : pas de section [FICHIER], NbFeatures lu comme 0"},
-                   1,
-                   4},
         Cas_Entree{"OctetsQuelconquesPuisUnTrou",
                    [] { return Bruit(1 << 16, 4) + "\r\n" + Fichier("1", Section(1, Trou)); },
                    1,
                    {"Ecriture IGES 1 Circulaire(s)"},
                    0},
         // The NUL ends the number: the value is read in part, and said so.
-        Cas_Entree{
-            "OctetNUL",
-            [] { return Fichier("1", Section(1, "NOM=a\0b\r\nDIAMETRE=6\0\r\n"s + Trou)); },
-            1,
-            {"Ecriture IGES 1 Circulaire(s)", "Feature FEAT1 : DIAMETRE « 6\0 » lu comme 6"s},
-            1,
-            4},
+        Cas_Entree{"OctetNUL",
+                   [] { return Fichier("1", Section(1, "NOM=a\0b\r\nDIAMETRE=6\0\r\n"s + Trou)); },
+                   1,
+                   // On the terminal, the NUL is shown as "?", as every control byte.
+                   {"Ecriture IGES 1 Circulaire(s)", "Feature FEAT1 : DIAMETRE « 6? » lu comme 6"s},
+                   1,
+                   4},
         Cas_Entree{"LignesSansEgal",
                    [] { return Fichier("1", Section(1, "sans egal\r\nDIAMETRE 6\r\n" + Trou)); },
                    1,
@@ -116,11 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Type de feature non traité"},
                    1,
                    4},
+        // The first copy has no HAUTEUR (a later copy's is not seen): written, and the wall of
+        // zero height said by the check (its line and its count), status 4.
         Cas_Entree{"SectionsEtClesRepetees",
                    [] { return Lit_Fichier(test::Donnee("sections-repetees.feat")); },
                    1,
                    {},
-                   0},
+                   2,
+                   4},
         Cas_Entree{"ValeursDePlusDe254Octets",
                    [] {
                        return Fichier(
@@ -159,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Feature FEAT1 : LARGEUR « inf » lu comme 0",
                     "Feature FEAT1 : LONGUEUR « -Infinity » lu comme 0",
                     "Feature FEAT1 : 3D_ORI « nan;inf;-inf » lu comme 0;0;0"},
-                   1,
+                   // The check's line (a slot of length 0 for a width of 10), its count, the
+                   // summary.
+                   3,
                    4},
         Cas_Entree{"NbFeatures40000",
                    [] { return Fichier("40000", Section(1, Trou)); },
@@ -229,9 +227,9 @@ TEST_F(Entrees, ToutesLesClesVidesSaufLaFamille)
     EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
 }
 
-// 3D_DIR parallel to 3D_NOR leaves no X axis. A hole, a slot and a rounded pocket need it for
-// their arcs: the output fails, names the feature and keeps the earlier file. A sharp pocket is
-// only lines and planes: it is written.
+// 3D_DIR parallel to 3D_NOR leaves no X axis: the output cannot hold the frame. It fails, names
+// the feature and keeps the earlier file, whatever the kind of feature: a sharp pocket, only lines
+// and planes, would otherwise be written flat (outline lines of length 0, planes of zero normal).
 struct Cas_Parallele {
     const char* nom;
     std::string corps;
@@ -275,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "TYPE_FEATURE=TYPE2\r\nLONGUEUR=40\r\nLARGEUR=20\r\nRAYON=3\r\nHAUTEUR=5\r\n",
                       false},
         Cas_Parallele{"PocheAAnglesVifs",
-                      "TYPE_FEATURE=TYPE2\r\nLONGUEUR=40\r\nLARGEUR=20\r\nHAUTEUR=5\r\n", true}),
+                      "TYPE_FEATURE=TYPE2\r\nLONGUEUR=40\r\nLARGEUR=20\r\nHAUTEUR=5\r\n", false}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 // 32767 sections without any point: three message lines each, and none of them waits for anyone.
@@ -295,12 +293,14 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
     EXPECT_EQ(lecture.statut, 4);
     EXPECT_NE(lecture.sortie.find("Fin de Relecture : 32767 Feature(s)"), std::string::npos)
         << lecture.sortie;
-    // One message (three lines) for every unreadable point, one log line each, the summary.
-    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 4u) << lecture.erreurs;
+    // One message (three lines) for every unreadable point, one log line each, the check's line
+    // of each feature (whose frame the output cannot hold), the check's count, the summary.
+    EXPECT_EQ(Compte(lecture.erreurs, "\n"), 4u + 32767u + 1u);
+    EXPECT_EQ(Compte(lecture.erreurs, " : 3D_NOR nul ou absent : repère impossible\n"), 32767u);
     EXPECT_EQ(Compte(lecture.erreurs, "Erreur relecture point  = <-1> Tab\n"), 1u);
     EXPECT_NE(lecture.erreurs.find("98300 autre(s) point(s) illisible(s) : voir le journal\n"),
               std::string::npos)
-        << lecture.erreurs;
+        << lecture.erreurs.substr(0, 1000);
     EXPECT_EQ(Compte(lecture.sortie, " illisible, lu comme 0;0;0\n"), 98301u);
     EXPECT_NE(lecture.erreurs.find("brenvale-convert : relecture imparfaite : 98301 point(s) "
                                    "illisible(s), 0 feature(s) ignorée(s), 0 type(s) de feature "
@@ -312,7 +312,8 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
     EXPECT_EQ(conversion.statut, 3);
     EXPECT_EQ(Compte(conversion.erreurs, "\n"), 5u) << conversion.erreurs;
     EXPECT_NE(conversion.erreurs.find("échec de l'écriture de " + igs.string() +
-                                      " : feature FEAT1 (TYPE2) : repère dégénéré"),
+                                      " : feature FEAT1 (TYPE2) : 3D_NOR nul ou absent : "
+                                      "repère impossible"),
               std::string::npos)
         << conversion.erreurs.substr(conversion.erreurs.size() - 300);
     EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
@@ -342,8 +343,11 @@ TEST_P(Entree_Illisible, CauseNommeeRienEcrit)
     test::Dossier_Temporaire dossier;
     fs::create_directory(dossier / "journaux");
     const fs::path feat = cas.prepare(dossier.chemin());
-    for (const bool ancien : {false, true}) {
-        SCOPED_TRACE(ancien ? "sur un ancien" : "sans ancien");
+    // The check reads as the conversion does, and names the same cause with the same status.
+    for (const char* mode : {"sans ancien", "sur un ancien", "--check"}) {
+        SCOPED_TRACE(mode);
+        const bool ancien = mode == std::string("sur un ancien");
+        const bool controle = mode == std::string("--check");
         const fs::path sortie = dossier / "sortie.igs";
         fs::remove(sortie);
         if (ancien) {
@@ -351,15 +355,19 @@ TEST_P(Entree_Illisible, CauseNommeeRienEcrit)
         }
         test::Contraintes contraintes;
         contraintes.personne = cas.personne;
-        test::Programme programme({feat.string(), sortie.string()}, dossier / "journaux",
-                                  contraintes);
+        test::Programme programme(controle
+                                      ? std::vector<std::string>{"--check", feat.string()}
+                                      : std::vector<std::string>{feat.string(), sortie.string()},
+                                  dossier / "journaux", contraintes);
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!programme.Fini() && std::chrono::steady_clock::now() < limite) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(programme.Fini()) << "the converter blocked";
         EXPECT_EQ(programme.Attend(), 2) << programme.Erreurs();
-        EXPECT_EQ(programme.Erreurs(), "ATTENTION ERREUR\nbrenvale-convert : " + feat.string() +
+        // The check's reading lines go to standard error, its first one included.
+        EXPECT_EQ(programme.Erreurs(), (controle ? "Relecture : " + feat.string() + "\n" : "") +
+                                           "ATTENTION ERREUR\nbrenvale-convert : " + feat.string() +
                                            " : " + cas.cause + "\n");
         if (ancien) {
             EXPECT_EQ(Lit_Fichier(sortie), "ancienne sortie\r\n");
@@ -407,7 +415,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "accès refusé (Permission denied)", true},
         // A regular file whose reading fails: the process's own memory at address 0.
         Cas_Illisible{"ErreurDeLecture", [](const fs::path&) { return fs::path("/proc/self/mem"); },
-                      "fichier illisible (Input/output error)"}),
+                      "fichier illisible (Input/output error)"},
+        // Files that are not FEATURE files: nothing to convert, and nothing to replace a good
+        // output with.
+        Cas_Illisible{"FichierVide",
+                      [](const fs::path& d) {
+                          test::Ecrit_Fichier(d / "vide.feat", "");
+                          return d / "vide.feat";
+                      },
+                      "fichier vide : ce n'est pas un fichier FEATURE"},
+        Cas_Illisible{"SansAucuneSection",
+                      [](const fs::path& d) {
+                          test::Ecrit_Fichier(d / "texte.feat", "Bonjour\r\nNbFeatures=3\r\n");
+                          return d / "texte.feat";
+                      },
+                      "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE"},
+        Cas_Illisible{"OctetsQuelconques",
+                      [](const fs::path& d) {
+                          test::Ecrit_Fichier(d / "bruit.feat", Bruit(1 << 16, 3));
+                          return d / "bruit.feat";
+                      },
+                      "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE"},
+        // A file of the system whose size it does not give (0 for every file of /proc).
+        Cas_Illisible{"FichierDuSysteme", [](const fs::path&) { return fs::path("/proc/version"); },
+                      "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE"}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -26,19 +27,10 @@ Programme::Programme(const std::vector<std::string>& arguments,
                      const std::filesystem::path& dossier_journaux, const Contraintes& contraintes)
     : sortie_(dossier_journaux / "stdout.txt"), erreurs_(dossier_journaux / "stderr.txt")
 {
-    std::string programme = BRENVALE_CONVERT;
-    if (contraintes.personne) {
-        // The build folder may be closed to other users (a clone under /root, say): the child that
-        // drops to nobody runs a copy that it can reach.
-        const auto copie = dossier_journaux / "brenvale-convert";
-        std::filesystem::copy_file(programme, copie,
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::permissions(
-            copie, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                       std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                       std::filesystem::perms::others_exec);
-        programme = copie.string();
-    }
+    // The build folder may be closed to other users (a clone under /root, say): the child that
+    // drops to nobody runs a copy that it can reach.
+    const std::string programme =
+        contraintes.personne ? Copie_Pour_Tous(dossier_journaux) : std::string(BRENVALE_CONVERT);
     std::vector<std::string> mots{programme};
     mots.insert(mots.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -149,6 +141,68 @@ Resultat_Programme Execute(const std::vector<std::string>& arguments,
     r.statut = p.Attend();
     r.sortie = p.Sortie();
     r.erreurs = p.Erreurs();
+    return r;
+}
+
+std::string Copie_Pour_Tous(const std::filesystem::path& dossier)
+{
+    const auto copie = dossier / "brenvale-convert";
+    std::filesystem::copy_file(BRENVALE_CONVERT, copie,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(
+        copie, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
+    return copie.string();
+}
+
+Resultat_Programme Execute_Prepare(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& dossier_journaux,
+                                   const std::function<void()>& prepare,
+                                   const std::string& programme)
+{
+    std::vector<std::string> mots{programme};
+    mots.insert(mots.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& m : mots) {
+        argv.push_back(m.data());
+    }
+    argv.push_back(nullptr);
+    const auto chemin_sortie = dossier_journaux / "stdout.txt";
+    const auto chemin_erreurs = dossier_journaux / "stderr.txt";
+    const int sortie = Ouvre(chemin_sortie);
+    const int erreurs = Ouvre(chemin_erreurs);
+    if (sortie < 0 || erreurs < 0) {
+        throw std::runtime_error("cannot create the child's log files");
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int s = 1; s < NSIG; ++s) {
+            std::signal(s, SIG_DFL);
+        }
+        sigset_t rien;
+        sigemptyset(&rien);
+        ::sigprocmask(SIG_SETMASK, &rien, nullptr);
+        ::dup2(sortie, STDOUT_FILENO);
+        ::dup2(erreurs, STDERR_FILENO);
+        ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+        ::setenv("LC_ALL", "C", 1);
+        prepare();
+        ::execv(argv[0], argv.data());
+        ::_exit(122);
+    }
+    ::close(sortie);
+    ::close(erreurs);
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    int etat = 0;
+    while (::waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
+    }
+    Resultat_Programme r;
+    r.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : -WTERMSIG(etat);
+    r.sortie = Lit_Fichier(chemin_sortie);
+    r.erreurs = Lit_Fichier(chemin_erreurs);
     return r;
 }
 

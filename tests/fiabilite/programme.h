@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,19 @@ struct Resultat_Programme {
 Resultat_Programme Execute(const std::vector<std::string>& arguments,
                            const std::filesystem::path& dossier_journaux,
                            const Contraintes& contraintes = {});
+
+// Runs the converter to its end as a launcher would start it: every signal at its default action,
+// nothing blocked, SOURCE_DATE_EPOCH=1700000000 and LC_ALL=C; standard output and error go to
+// files in `dossier_journaux`. `prepare` runs in the child just before exec (only calls that are
+// safe after fork): it may change the streams, the limits or the environment. `programme` is the
+// converter to run (a copy that another user can reach, say); the built one by default.
+Resultat_Programme Execute_Prepare(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& dossier_journaux,
+                                   const std::function<void()>& prepare,
+                                   const std::string& programme = BRENVALE_CONVERT);
+
+// A copy of the converter in `dossier` that every user may run, for a child that drops to
+// another user: the build folder may be closed to them.
+std::string Copie_Pour_Tous(const std::filesystem::path& dossier);
 
 }  // namespace brenvale::test

@@ -181,12 +181,13 @@ TEST_P(Sortie_Windows, LesFichiersAuxNomsTemporairesDAutresRestent)
 INSTANTIATE_TEST_SUITE_P(Ecriture, Sortie_Windows, ::testing::ValuesIn(Noms),
                          [](const auto& rangee) { return std::string(rangee.param.nom); });
 
-// Devices answer to these names in every folder; none of them is written to or replaced.
+// Devices answer to these names in every folder; none of them is written to or replaced. (The
+// console, CON or CONOUT$, is a stream the output is written into.)
 TEST(Sortie_Windows_Cible, PeripheriquesRefusesSansRienEcrire)
 {
     test::Dossier_Temporaire dossier;
     test::Messagerie_Enregistreuse messages;
-    for (const char* nom : {"NUL", "COM1", "CONOUT$"}) {
+    for (const char* nom : {"NUL", "COM1", "AUX"}) {
         SCOPED_TRACE(nom);
         const auto cr = Ecriture_IGES(nom, Bibliotheque(2), messages, {".", "x"});
         EXPECT_FALSE(cr.Reussi);
@@ -197,6 +198,32 @@ TEST(Sortie_Windows_Cible, PeripheriquesRefusesSansRienEcrire)
     EXPECT_FALSE(cr.Reussi);
     EXPECT_NE(cr.Cause.find("dossier"), std::string::npos) << cr.Cause;
     EXPECT_TRUE(Contenu(dossier.chemin()).empty());
+}
+
+// "-" is standard output, written as a stream: the whole file at the handle's place, the same
+// bytes as a file gets, and no file named "-".
+TEST(Sortie_Windows_Cible, TiretEstLaSortieStandard)
+{
+    test::Dossier_Temporaire dossier;
+    test::Messagerie_Enregistreuse messages;
+    const Reglages_Regionaux reglages{".", "2025-01-01 00:00:00"};
+    const auto b = Bibliotheque(2, true);
+    const std::string fichier = Texte_Chemin(dossier.chemin() / "plaque.igs");
+    ASSERT_TRUE(Ecriture_IGES(fichier, b, messages, reglages).Reussi);
+
+    const fs::path flux = dossier.chemin() / "flux.txt";
+    test::Ecrit_Fichier(flux, "avant\r\n");
+    const HANDLE h = CreateFileW(flux.wstring().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const HANDLE avant = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, h);
+    const auto cr = Ecriture_IGES("-", b, messages, reglages);
+    SetStdHandle(STD_OUTPUT_HANDLE, avant);
+    CloseHandle(h);
+    ASSERT_TRUE(cr.Reussi) << cr.Cause;
+    EXPECT_TRUE(Lit_Fichier(flux) == "avant\r\n" + Lit_Fichier(Chemin_Systeme(fichier)));
+    EXPECT_FALSE(fs::exists("-"));
 }
 
 }  // namespace

@@ -129,6 +129,44 @@ TEST(Enregistrements, EnregistrementsDeDebut)
     EXPECT_EQ(compteur, 5);
 }
 
+// A Start record holds at most 72 bytes and never ends inside a UTF-8 character: a character of
+// 2, 3 or 4 bytes that column 72 would split goes, whole, out of the record. Bytes that are no
+// UTF-8 (a Windows-1252 path) are characters of their own, cut anywhere.
+TEST(Enregistrements, DebutSansCaractereCoupe)
+{
+    struct Cas {
+        const char* nom;
+        std::string caractere;
+        bool utf8;
+    };
+    const Cas cas[] = {
+        {"2 octets", "\xC3\xA9", true},
+        {"3 octets", "\xE1\x81\x82", true},
+        {"4 octets", "\xF0\x9F\x94\xA9", true},
+        {"Windows-1252", "\xE9", false},
+        {"suite invalide",
+         "\xE1\x81"
+         "A",
+         false},
+    };
+    for (const auto& c : cas) {
+        // The character starts at every column from 66 to 73.
+        for (std::size_t avant = 65; avant <= 72; ++avant) {
+            SCOPED_TRACE(std::string(c.nom) + ", " + std::to_string(avant) + " octets avant");
+            const std::string texte = std::string(avant, 'a') + c.caractere + "zzzzzzzz";
+            const std::size_t fin = avant + c.caractere.size();
+            const std::size_t garde = !c.utf8 || fin <= 72 ? 72 : avant;
+            EXPECT_EQ(Longueur_Sans_Coupure(texte, 72), garde);
+            std::int32_t compteur = 1;
+            const std::string ligne = Ligne_Section(texte, Section::S, 0, compteur);
+            EXPECT_EQ(ligne.substr(0, garde), texte.substr(0, garde));
+            EXPECT_EQ(ligne.substr(garde, 72 - garde), std::string(72 - garde, ' '));
+            EXPECT_EQ(ligne.substr(72), "S0000001");
+        }
+    }
+    EXPECT_EQ(Longueur_Sans_Coupure("court", 72), 5u);
+}
+
 TEST(Enregistrements, CadresEtTexteAvantDernier)
 {
     EXPECT_EQ(Cadre_Droite_8(7), "       7");

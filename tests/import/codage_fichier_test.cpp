@@ -57,6 +57,11 @@ TEST(Octets_Windows1252, cas)
          "\xFF\xFE\x3D\xD8\x00\xDE"
          "A\0"s,
          "?A", "UTF-16 LE", 1},
+        // The pair in the file's last four bytes is still one character (one "?", not two).
+        {"UTF-16 paire de substitution en fin de fichier",
+         "\xFF\xFE"
+         "A\0\x3D\xD8\x00\xDE"s,
+         "A?", "UTF-16 LE", 1},
         {"UTF-16 substitut seul",
          "\xFF\xFE\x00\xDC"
          "A\0"s,

@@ -369,6 +369,8 @@ TEST(Relecture_Feature, nombre_de_sections_lues)
         {"4", 4, {}},
         {"0", 0, {au_dela(4, 0)}},
         {"-3", 0, {"Fichier : NbFeatures « -3 » inférieur à 0, lu comme 0", au_dela(4, 0)}},
+        // Below the 16 bits, rounded to 0 like a value above them: still said to be below 0.
+        {"-40000", 0, {"Fichier : NbFeatures « -40000 » inférieur à 0, lu comme 0", au_dela(4, 0)}},
         {"40000",
          0,
          {"Fichier : NbFeatures « 40000 » supérieur à 32767, lu comme 0", au_dela(4, 0)}},
@@ -414,27 +416,32 @@ TEST(Relecture_Feature, valeurs_hors_limites_ni_gardees_ni_comptees)
     sections += Section(2, "TYPE2", "DIAMETRE=1e999\r\n");
     sections += Section(3, "TYPE3", "DIAMETRE=4\r\nPROF_LAMAGE=-1D400\r\n");
     sections += Section(4, "TYPE1", "RAYON=1e308\r\n");  // 2 x RAYON as default width
+    // Directions whose lengths no double can square are still directions: kept.
     sections += Section(5, "TYPE2",
-                        "DIAMETRE=4\r\n3D_NOR=1e300;1e300;0\r\n3D_DIR=0;0;1e300\r\n");  // X = NaN
+                        "NOM=grand\r\nDIAMETRE=4\r\n3D_NOR=1e300;1e300;0\r\n3D_DIR=0;0;1e300\r\n");
     sections += Section(6, "TYPE2", "NOM=bon2\r\nLARGEUR=10\r\nRAYON=1\r\n");
     l.Lit(Fichier_Feature("6", sections));
     // Not even the points of an abandoned feature are read: no box.
     const auto& b = l.bibliotheque;
-    EXPECT_EQ(b.Nb_Lus, 2);
-    ASSERT_EQ(b.Nb_Circulaires, 1);
+    EXPECT_EQ(b.Nb_Lus, 3);
+    ASSERT_EQ(b.Nb_Circulaires, 2);
     EXPECT_EQ(b.Circulaires[1].Nom, "bon1");
+    EXPECT_EQ(b.Circulaires[2].Nom, "grand");
+    const double c = 1 / std::sqrt(2.0);
+    EXPECT_NEAR(b.Circulaires[2].Axe_Z.X, -c, 1e-15);
+    EXPECT_NEAR(b.Circulaires[2].Axe_Z.Y, -c, 1e-15);
+    EXPECT_EQ(b.Circulaires[2].Axe_Y, (Point3D{0, 0, 1}));
     ASSERT_EQ(b.Nb_Rectangles, 1);
     EXPECT_EQ(b.Rectangles[1].Nom, "bon2");
     EXPECT_EQ(b.Nb_Oblongs, 0);
     EXPECT_EQ(l.table.Familles[1].Nombre, 1);
-    EXPECT_EQ(l.table.Familles[2].Nombre, 1);
+    EXPECT_EQ(l.table.Familles[2].Nombre, 2);
     EXPECT_EQ(l.table.Familles[3].Nombre, 0);
-    EXPECT_EQ(l.table.Total, 2);
+    EXPECT_EQ(l.table.Total, 3);
     EXPECT_EQ(l.messages.log,
               (std::vector<std::string>{"Feature FEAT2 ignorée : valeur numérique hors limites",
                                         "Feature FEAT3 ignorée : valeur numérique hors limites",
-                                        "Feature FEAT4 ignorée : valeur numérique hors limites",
-                                        "Feature FEAT5 ignorée : valeur numérique hors limites"}));
+                                        "Feature FEAT4 ignorée : valeur numérique hors limites"}));
     EXPECT_TRUE(l.messages.boites.empty());
 }
 
@@ -864,6 +871,42 @@ TEST(Relecture_Feature, deux_fichiers_concatenes_lus_comme_le_premier)
     }
 }
 
+// A file that is no FEATURE file (empty, only a byte order mark, or neither a [FICHIER] nor a
+// FEAT section) is refused and leaves the library read before as it was; FEAT sections without
+// [FICHIER] are a FEATURE file with a fault.
+TEST(Relecture_Feature, pas_un_fichier_feature_ne_remplace_rien)
+{
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        std::int16_t statut;
+    };
+    const Cas cas[] = {
+        {"vide", "", Relecture_Fichier_Vide},
+        {"marque seule", "\xEF\xBB\xBF", Relecture_Fichier_Vide},
+        {"lignes vides", "\r\n\r\n", Relecture_Pas_Feature},
+        {"autres sections", "[NOTES]\r\nNbFeatures=1\r\n[FEAT]\r\n[FEATX]\r\n",
+         Relecture_Pas_Feature},
+        {"FEAT sans FICHIER", Section(2, "TYPE1", "DIAMETRE=4\r\n"), Relecture_Reussie},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur l;
+        ASSERT_EQ(l.Lit(Fichier_Feature("1", Section(1, "TYPE1", "NOM=avant\r\nDIAMETRE=4\r\n"))),
+                  0);
+        l.messages = {};
+        EXPECT_EQ(l.Lit(c.texte), c.statut);
+        if (c.statut != Relecture_Reussie) {
+            ASSERT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+            EXPECT_EQ(l.bibliotheque.Circulaires[1].Nom, "avant");
+            EXPECT_EQ(l.table.Total, 1);
+            EXPECT_TRUE(l.messages.tout.empty());
+        } else {
+            EXPECT_EQ(l.bibliotheque.Nb_Lus, 0);  // NbFeatures read as 0: said, FEAT2 beyond it
+        }
+    }
+}
+
 TEST(Relecture_Feature, octets_quelconques_et_NUL)
 {
     std::mt19937 alea(98);
@@ -873,12 +916,12 @@ TEST(Relecture_Feature, octets_quelconques_et_NUL)
         bruit.push_back(static_cast<char>(octet(alea)));
     }
     {
+        // No FEATURE file: refused, nothing read.
         SCOPED_TRACE("bruit seul");
         Lecteur l;
-        EXPECT_EQ(l.Lit(bruit), 0);
-        EXPECT_EQ(l.bibliotheque.Nb_Circulaires + l.bibliotheque.Nb_Oblongs +
-                      l.bibliotheque.Nb_Rectangles,
-                  l.bibliotheque.Nb_Lus);
+        EXPECT_EQ(l.Lit(bruit), Relecture_Pas_Feature);
+        EXPECT_EQ(l.bibliotheque.Nb_Lus, 0);
+        EXPECT_TRUE(l.messages.tout.empty());
     }
     {
         SCOPED_TRACE("bruit puis sections valides");

@@ -53,6 +53,26 @@ TEST(Table_Plate, trouve_ce_que_trouve_unordered_map)
     EXPECT_EQ(textes.find(std::string("cle1"))->second, 7u);
 }
 
+// The keys of the index as a FEATURE file with one huge section gives them: 200,000 keys of one
+// section, then 32,767 sections of 12 keys. No run of occupied slots is long enough to make
+// lookups walk a section: keys x features once came from a run as long as the huge section.
+TEST(Table_Plate, une_section_geante_ne_fait_pas_de_longue_suite)
+{
+    Table_Plate<std::uint64_t, int, Hachage_Paire> valeurs;
+    valeurs.reserve(200'000 + 32'767 * 12);
+    for (std::uint64_t cle = 0; cle < 200'000; ++cle) {
+        valeurs.try_emplace(std::uint64_t{1} << 32 | cle, 0);
+    }
+    for (std::uint64_t section = 2; section < 32'769; ++section) {
+        for (std::uint64_t cle = 200'000; cle < 200'012; ++cle) {
+            valeurs.try_emplace(section << 32 | cle, 0);
+        }
+    }
+    EXPECT_EQ(valeurs.size(), 200'000u + 32'767u * 12u);
+    // Linear probing at three quarters full makes runs of a few hundred slots at most.
+    EXPECT_LT(valeurs.Plus_Longue_Suite(), 2000u);
+}
+
 TEST(Table_Plate, vide)
 {
     const Table_Plate<std::uint64_t, int, Hachage_Entier> vide;

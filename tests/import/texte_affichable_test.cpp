@@ -26,7 +26,10 @@ TEST(TexteAffichable, MixesUtf8AndWindows1252)
         {"a\xC3", "a\xC3\x83"},
         {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
         {"\xE0\x80\xAF", "\xC3\xA0\xE2\x82\xAC\xC2\xAF"},
-        {std::string("nul\0x", 5), std::string("nul\0x", 5)},
+        // Control bytes (an escape sequence in a NOM, a carriage return, DEL) never reach a
+        // terminal; a line break, a message's own, stays.
+        {std::string("nul\0x", 5), "nul?x"},
+        {"\x1b[2J\t\r\n\x7f~", "?[2J??\n?~"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(c.attendu, Texte_Affichable(c.entree)) << c.entree;

@@ -18,31 +18,47 @@ namespace brenvale {
 
 class Fichier_Sortie;
 
+// The stream of this process that `chemin` names: 1 for "-" (standard output); -1 for any other
+// path (CON, the console, is written as a stream too, but it is not standard output).
+int Flux_Nomme(const std::string& chemin);
+
 // The file that the output replaces: the path as given, followed through symbolic links and
-// junctions to the file that will receive the new content, and the folder holding it.
+// junctions to the file that will receive the new content, and the folder holding it. Or a
+// stream: "-" (standard output) or the console (CON, CONOUT$), which receives the new content as
+// it is, never replaced.
 class Cible_Sortie {
 public:
-    // Refuses at once, without writing to it, a folder, a device (NUL, COM1, CON...) or a pipe;
+    // Refuses at once, without writing to it, a folder, a device (NUL, COM1, ...) or a pipe;
     // refuses a file this user may not write (read-only, or denied by its permissions: a rename
-    // could replace it where a write could not). Throws Erreur_Sortie_IGES.
+    // could replace it where a write could not). A stream is taken as it is; its temporary files
+    // go to the user's temporary folder. Throws Erreur_Sortie_IGES.
     explicit Cible_Sortie(std::string chemin);
-    ~Cible_Sortie() = default;
+    ~Cible_Sortie();
     Cible_Sortie(const Cible_Sortie&) = delete;
     Cible_Sortie& operator=(const Cible_Sortie&) = delete;
 
     // Gives `nouveau` (complete) the earlier file's attributes, flushes it to the disk
     // (FlushFileBuffers), and puts it in place of the earlier file in one MoveFileExW with
     // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, so that a power cut at any moment leaves
-    // the earlier file or the new one, whole. Throws Erreur_Sortie_IGES.
+    // the earlier file or the new one, whole. A stream gets the whole content of `nouveau` written
+    // into it instead. Throws Erreur_Sortie_IGES.
     void Remplace_Par(Fichier_Sortie& nouveau);
 
     const std::string& Chemin() const { return chemin_; }
     // Other names of the earlier file (hard links), which keep its content: the rename gives the
     // new file to this name only.
     unsigned long Autres_Liens() const { return liens_ > 1 ? liens_ - 1 : 0; }
+    // True when the target is a stream.
+    bool Flux() const { return flux_ != nullptr; }
 
 private:
     friend class Fichier_Sortie;
+    // Takes `flux` (a HANDLE) as the target, with the temporary folder for the files.
+    void Prend_Flux(void* flux, bool a_fermer);
+    void Ecrit_Dans_Flux(Fichier_Sortie& nouveau);
+
+    void* flux_ = nullptr;  // HANDLE of the stream that is the target
+    bool flux_a_fermer_ = false;
     std::string chemin_;    // as given, for messages
     std::wstring fichier_;  // the file that is replaced, links followed
     std::wstring dossier_;  // its folder
