@@ -12,6 +12,7 @@
 
 #include "conversion/cible_ecriture.h"
 #include "features/bibliotheque_entites.h"
+#include "features/features.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
 #include "iges/numerotation_de.h"
@@ -123,6 +124,10 @@ Repere_Feature Repere_De(const Feature_Commune& f)
     Verifie_Fini(f.Origine);
     Verifie_Fini(f.Axe_X);
     Verifie_Fini(f.Axe_Z);
+    // Said in the file's words, as the IGES output says it.
+    if (const char* cause = Cause_Repere_Impossible(f)) {
+        throw Erreur_Brenvale(cause);
+    }
     Repere_Feature r;
     r.Origine = f.Origine;
     r.Z = Normalise(f.Axe_Z);

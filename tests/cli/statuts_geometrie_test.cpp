@@ -67,6 +67,14 @@ TEST_P(Statut_Geometrie, ConversionEssaiEtControleDAccord)
         }
     }
 
+    // The STEP output fails and succeeds on the same features, for the same cause.
+    const fs::path stp = dossier / "f.stp";
+    const auto step = test::Lance_Convertisseur({entree, stp.string()});
+    EXPECT_EQ(step.statut, cas.conversion) << step.erreurs;
+    EXPECT_EQ(fs::exists(stp), cas.conversion != 3);
+    if (!cas.probleme.empty()) {
+        EXPECT_NE(step.erreurs.find(cas.probleme), std::string::npos) << step.erreurs;
+    }
     const auto essai = test::Lance_Convertisseur({"--dry-run", entree});
     EXPECT_EQ(essai.statut, cas.essai) << essai.erreurs;
 

@@ -43,11 +43,19 @@ const std::string Plaque =
 const std::string Grande_Plaque = banc::Genere_Features(300, 3);
 const std::string Avant = "lignes d'avant\n";
 
-// The output of a plain conversion of `entree` to a file, for comparison.
-std::string Reference(const fs::path& entree, const fs::path& journaux)
+// The output of a plain conversion of `entree` to a file, for comparison. A STEP file names its
+// output in its header: the reference then takes the last name of the stream's path.
+std::string Reference(const fs::path& entree, const fs::path& journaux, const char* cible = "",
+                      const char* format = nullptr)
 {
-    const fs::path fichier = journaux / "reference.igs";
-    const auto r = test::Execute_Prepare({entree.string(), fichier.string()}, journaux, [] {});
+    const fs::path fichier =
+        format ? journaux / "reference" / fs::path(cible).filename() : journaux / "reference.igs";
+    std::vector<std::string> arguments{entree.string(), fichier.string()};
+    if (format) {
+        fs::create_directories(fichier.parent_path());
+        arguments.insert(arguments.begin(), {"--format", format});
+    }
+    const auto r = test::Execute_Prepare(arguments, journaux, [] {});
     EXPECT_EQ(r.statut, 0) << r.erreurs;
     return Lit_Fichier(fichier);
 }
@@ -60,9 +68,10 @@ enum class Genre_Flux : std::uint8_t {
 
 struct Cas_Flux_Nomme {
     const char* nom;
-    const char* cible;  // the output argument
-    int descripteur;    // the program's stream it names
-    Genre_Flux genre;   // what that stream is
+    const char* cible;             // the output argument
+    int descripteur;               // the program's stream it names
+    Genre_Flux genre;              // what that stream is
+    const char* format = nullptr;  // --format's value, if given
 };
 
 void PrintTo(const Cas_Flux_Nomme& cas, std::ostream* os) { *os << cas.nom; }
@@ -134,7 +143,7 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
     fs::create_directory(dossier / "travail");
     const fs::path entree = dossier / "plaque.feat";
     test::Ecrit_Fichier(entree, Grande_Plaque);
-    const std::string reference = Reference(entree, dossier / "journaux");
+    const std::string reference = Reference(entree, dossier / "journaux", cas.cible, cas.format);
 
     const fs::path flux = dossier / "flux.txt";
     test::Ecrit_Fichier(flux, Avant);
@@ -144,7 +153,11 @@ TEST_P(Flux_Nomme, EcritDansLeFluxSansLeRemplacer)
     Lecteur_Tube tube(cas.genre == Genre_Flux::Tube_Non_Bloquant);
     const int fd = cas.genre == Genre_Flux::Ajout ? fd_ajout : tube.Ecriture();
     const fs::path travail = dossier / "travail";
-    const auto r = test::Execute_Prepare({entree.string(), cas.cible}, dossier / "journaux", [&] {
+    std::vector<std::string> arguments{entree.string(), cas.cible};
+    if (cas.format) {
+        arguments.insert(arguments.begin(), {"--format", cas.format});
+    }
+    const auto r = test::Execute_Prepare(arguments, dossier / "journaux", [&] {
         // The working folder, where a file named "-" would appear.
         if (::chdir(travail.c_str()) != 0 || ::dup2(fd, cas.descripteur) < 0 ||
             ::fcntl(cas.descripteur, F_SETFD, 0) != 0) {
@@ -186,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Flux_Nomme{"ProcSelfFd1_Tube", "/proc/self/fd/1", 1, Genre_Flux::Tube},
         Cas_Flux_Nomme{"ProcSelfFd4_Tube", "/proc/self/fd/4", 4, Genre_Flux::Tube},
         Cas_Flux_Nomme{"ProcThreadSelfFd1_Tube", "/proc/thread-self/fd/1", 1, Genre_Flux::Tube},
-        Cas_Flux_Nomme{"Tiret_TubeNonBloquant", "-", 1, Genre_Flux::Tube_Non_Bloquant}),
+        Cas_Flux_Nomme{"Tiret_TubeNonBloquant", "-", 1, Genre_Flux::Tube_Non_Bloquant},
+        Cas_Flux_Nomme{"STEP_Tiret_Tube", "-", 1, Genre_Flux::Tube, "step"},
+        Cas_Flux_Nomme{"STEP_DevStdout_Ajout", "/dev/stdout", 1, Genre_Flux::Ajout, "step"}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 // A feature that fails the output: nothing at all reaches the stream, since the file is complete
