@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "apercu.h"
+#include "apercu/fenetre_apercu.h"
 #include "fenetre.h"
 #include "generateur.h"
 
@@ -38,6 +38,11 @@ public:
     void message(QWidget*, const QString& texte) override
     {
         std::fprintf(stderr, "boîte : %s\n", qPrintable(texte));
+    }
+    int question(QWidget*, const QString& texte, const QStringList&) override
+    {
+        std::fprintf(stderr, "question : %s\n", qPrintable(texte));
+        return 0;
     }
 };
 

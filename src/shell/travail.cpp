@@ -18,6 +18,9 @@ void Messagerie_File::Retient(Message_Retenu message)
 {
     {
         const std::lock_guard garde(verrou_);
+        if (abandonnee_) {
+            return;
+        }
         file_.push_back(std::move(message));
         if (appel_en_attente_) {
             return;
@@ -53,6 +56,19 @@ bool Messagerie_File::Tout_Transmis() const
 {
     const std::lock_guard garde(verrou_);
     return file_.empty() && !en_transmission_;
+}
+
+void Messagerie_File::Abandonne()
+{
+    const std::lock_guard garde(verrou_);
+    abandonnee_ = true;
+    file_.clear();
+}
+
+void Messagerie_File::Reprend()
+{
+    const std::lock_guard garde(verrou_);
+    abandonnee_ = false;
 }
 
 bool Messagerie_File::Transmet(int budget_ms)
@@ -103,11 +119,15 @@ Travail::~Travail()
 }
 
 bool Travail::Lance(const QString& nom, std::function<void(Progression&)> travail,
-                    std::function<void(const Issue_Travail&)> fin)
+                    std::function<void(const Issue_Travail&)> fin, Fermeture_Travail fermeture)
 {
     if (fil_ != nullptr) {
         return false;
     }
+    if (messages_ != nullptr) {
+        messages_->Reprend();
+    }
+    fermeture_ = fermeture;
     progression_ = std::make_shared<Progression>();
     issue_ = std::make_shared<Issue_Travail>();
     fin_ = std::move(fin);
@@ -141,6 +161,9 @@ void Travail::Annule()
 {
     if (progression_) {
         progression_->Annule();
+        if (messages_ != nullptr) {
+            messages_->Abandonne();
+        }
     }
 }
 
@@ -151,6 +174,9 @@ void Travail::Attends()
     }
     fil_->wait();
     while (fil_ != nullptr) {
+        if (messages_ != nullptr && messages_->En_Transmission()) {
+            return;
+        }
         Termine(generation_);
         if (fil_ != nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -188,6 +214,7 @@ void Travail::Termine(std::uint64_t generation)
     if (progression_ == progression) {
         progression_.reset();
     }
+    emit Terminee();
 }
 
 }  // namespace brenvale::shell

@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "apercu.h"
-#include "apercu_panneau.h"
+#include "apercu/fenetre_apercu.h"
+#include "apercu/panneau.h"
 #include "generateur.h"
 #include "import/relecture.h"
 

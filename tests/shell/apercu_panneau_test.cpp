@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "apercu.h"
-#include "apercu_panneau.h"
+#include "apercu/fenetre_apercu.h"
+#include "apercu/palette.h"
+#include "apercu/panneau.h"
 #include "base/messagerie.h"
 #include "doubles.h"
 #include "import/relecture.h"
-#include "palette_apercu.h"
 
 using namespace brenvale;
 using namespace brenvale::shell;

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "apercu.h"
+#include "apercu/fenetre_apercu.h"
 #include "doubles.h"
 #include "fenetre.h"
 #include "import/relecture.h"

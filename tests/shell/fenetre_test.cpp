@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,10 +141,14 @@ private slots:
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         QCOMPARE(fenetre.centralWidget()->size(), QSize(318, 684));
-        // Laid out by the rules from the first showing on.
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
-        QCOMPARE(fenetre.support()->geometry(), QRect(8, 556, 303, 113));
-        QCOMPARE(fenetre.journal()->geometry(), QRect(0, 0, 298, 113));
+        // The tree above, the log below, in one splitter; the log has room for a command's
+        // lines from the start.
+        QCOMPARE(fenetre.separateur()->widget(0), fenetre.arbre());
+        QCOMPARE(fenetre.separateur()->widget(1), fenetre.support());
+        QVERIFY(fenetre.arbre()->height() >= 5 * fenetre.arbre()->sizeHintForRow(0));
+        const int lignes_visibles = fenetre.journal()->viewport()->height() /
+                                    fenetre.journal()->fontMetrics().lineSpacing();
+        QVERIFY2(lignes_visibles >= 20, qPrintable(QString::number(lignes_visibles)));
         // The tree and the log stay usable however small the user makes the window.
         QCOMPARE(fenetre.centralWidget()->minimumSize(), QSize(300, 320));
         // The status bar shows progress only while a work runs.
@@ -550,77 +555,52 @@ private slots:
         QCOMPARE(boite->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    void disposition_data()
+    // A taller window gives both the tree and the log more height; the share the user gives
+    // them by the splitter is kept by the next window; neither can be squeezed to nothing.
+    void separateur_tree_et_journal()
     {
-        QTest::addColumn<QSize>("interieur");
-        QTest::addColumn<QRect>("arbre");
-        QTest::addColumn<QRect>("support");
-        QTest::addColumn<QRect>("journal");
-        // From the designed places: tree 241 × 433, panel (8, 504) 233 × 113, log 201 × 97.
-        QTest::newRow("taille de conception") << QSize(318, 684) << QRect(0, 0, 316, 551)
-                                              << QRect(8, 556, 303, 113) << QRect(0, 0, 298, 113);
-        // Taller than designed: the log takes half of the extra height.
-        QTest::newRow("grande") << QSize(1000, 800) << QRect(0, 0, 998, 609)
-                                << QRect(8, 614, 985, 171) << QRect(0, 0, 980, 171);
-        QTest::newRow("hauteur 133 : arbre de hauteur nulle")
-            << QSize(318, 133) << QRect(0, 0, 316, 0) << QRect(8, 5, 303, 113)
-            << QRect(0, 0, 298, 113);
-        QTest::newRow("hauteur 120 : l'arbre garde sa hauteur")
-            << QSize(318, 120) << QRect(0, 0, 316, 433) << QRect(8, -8, 303, 113)
-            << QRect(0, 0, 298, 113);
-        QTest::newRow("largeur 10 : le support garde sa largeur")
-            << QSize(10, 684) << QRect(0, 0, 8, 551) << QRect(8, 556, 233, 113)
-            << QRect(0, 0, 228, 113);
-        QTest::newRow("1 x 1") << QSize(1, 1) << QRect(0, 0, 241, 433) << QRect(8, -127, 233, 113)
-                               << QRect(0, 0, 228, 113);
-        QTest::newRow("0 x 0") << QSize(0, 0) << QRect(0, 0, 241, 433) << QRect(8, -128, 233, 113)
-                               << QRect(0, 0, 228, 113);
-    }
-
-    void disposition()
-    {
-        QFETCH(QSize, interieur);
-        QFETCH(QRect, arbre);
-        QFETCH(QRect, support);
-        QFETCH(QRect, journal);
+        brenvale::shell::Reglages_Utilisateur().remove(brenvale::shell::Cle_Separation);
         Dialogues_Simules dialogues;
-        Feat_Frm fenetre(dialogues);  // never shown: the controls are where they were designed
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 241, 433));
-        fenetre.Dispose_Controles(interieur.width(), interieur.height());
-        QCOMPARE(fenetre.arbre()->geometry(), arbre);
-        QCOMPARE(fenetre.support()->geometry(), support);
-        QCOMPARE(fenetre.journal()->geometry(), journal);
-    }
+        int arbre_deplace = 0;
+        {
+            Feat_Frm fenetre(dialogues);
+            fenetre.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+            const int arbre = fenetre.arbre()->height();
+            const int journal = fenetre.support()->height();
+            fenetre.resize(fenetre.width() + 200, fenetre.height() + 300);
+            QTRY_COMPARE(fenetre.centralWidget()->height(), 984);
+            QVERIFY(fenetre.arbre()->height() > arbre + 100);
+            QVERIFY(fenetre.support()->height() > journal + 100);
+            QCOMPARE(fenetre.journal()->width(), fenetre.arbre()->width());
 
-    void redimensionner_la_fenetre()
-    {
-        Dialogues_Simules dialogues;
-        Feat_Frm fenetre(dialogues);
-        fenetre.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-        fenetre.resize(fenetre.size() + QSize(150, -300));
-        QCoreApplication::processEvents();
-        const QSize interieur = fenetre.centralWidget()->size();
-        QCOMPARE(interieur, QSize(468, 384));
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 466, 251));
-        QCOMPARE(fenetre.support()->geometry(), QRect(8, 256, 453, 113));
-    }
+            // The user drags the handle 120 pixels up.
+            const int avant = fenetre.arbre()->height();
+            QSplitterHandle* poignee = fenetre.separateur()->handle(1);
+            const QPoint milieu = poignee->rect().center();
+            QTest::mousePress(poignee, Qt::LeftButton, {}, milieu);
+            QTest::mouseMove(poignee, milieu - QPoint(0, 120));
+            // The handle has followed: the hand is over its middle again.
+            QTest::mouseRelease(poignee, Qt::LeftButton, {}, milieu);
+            arbre_deplace = fenetre.arbre()->height();
+            QVERIFY2(std::abs(arbre_deplace - (avant - 120)) <= 2,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(avant).arg(arbre_deplace)));
 
-    void minimiser_puis_restaurer()
-    {
-        Dialogues_Simules dialogues;
-        Feat_Frm fenetre(dialogues);
-        fenetre.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-        fenetre.showMinimized();
-        QVERIFY(fenetre.isMinimized());
-        fenetre.Dispose_Controles(900, 900);
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
-        fenetre.arbre()->resize(10, 10);  // as if the layout had gone stale meanwhile
-        fenetre.showNormal();
-        QCoreApplication::processEvents();
-        QVERIFY(!fenetre.isMinimized());
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
+            // Made very small, the window keeps both visible.
+            fenetre.resize(318, 200);
+            QCoreApplication::processEvents();
+            QVERIFY(fenetre.arbre()->height() > 0);
+            QVERIFY(fenetre.journal()->height() > 0);
+        }
+        Feat_Frm suivante(dialogues);
+        suivante.resize(suivante.width() + 200, suivante.height() + 300);
+        suivante.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&suivante));
+        QTRY_COMPARE(suivante.centralWidget()->height(), 984);
+        QVERIFY2(
+            std::abs(suivante.arbre()->height() - arbre_deplace) <= 2,
+            qPrintable(QStringLiteral("%1 %2").arg(suivante.arbre()->height()).arg(arbre_deplace)));
+        brenvale::shell::Reglages_Utilisateur().remove(brenvale::shell::Cle_Separation);
     }
 
     void a_propos_une_seule_fenetre()

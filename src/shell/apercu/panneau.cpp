@@ -1,87 +1,41 @@
-#include "apercu_panneau.h"
+#include "apercu/panneau.h"
 
-#include <QDockWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
-#include <QMainWindow>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
-#include "apercu.h"
+#include "apercu/palette.h"
+#include "apercu/vue.h"
 #include "features/couleurs.h"
 #include "iges/enregistrements.h"
-#include "palette_apercu.h"
-#include "texte.h"
 
 namespace brenvale::shell {
 
 namespace {
 
-QString Nombre(double valeur)
-{
-    // The window speaks French whatever the system's language: a decimal comma.
-    return QLocale(QLocale::French, QLocale::France).toString(valeur, 'g', 6);
-}
-
-QString Famille_Du_Libelle(const std::string& libelle)
-{
-    const auto debut = libelle.find(" (");
-    if (debut == std::string::npos || libelle.size() < debut + 3 || libelle.back() != ')') {
-        return {};
-    }
-    return Texte_Affichable(libelle.substr(debut + 2, libelle.size() - debut - 3));
-}
-
-QString Dimensions_Trou(const Feature_Circulaire& f)
-{
-    QString texte = QStringLiteral("Ø%1 × %2").arg(Nombre(2 * f.Rayon), Nombre(f.Hauteur));
-    if (f.Rayon_Lamage > 0) {
-        texte += QStringLiteral(", arrondi R%1").arg(Nombre(f.Rayon_Lamage));
-    } else if (f.Diametre_Lamage > 2 * f.Rayon) {
-        const bool fraisure = f.Angle_Lamage > 0 && f.Angle_Lamage < 90;
-        texte += QStringLiteral(", %1 Ø%2 × %3")
-                     .arg(fraisure ? QStringLiteral("fraisure") : QStringLiteral("lamage"),
-                          Nombre(f.Diametre_Lamage), Nombre(f.Prof_Lamage));
-    }
-    if (f.Rayon_2 > 0 && f.Rayon_2 < f.Rayon) {
-        texte += QStringLiteral(", fond Ø%1").arg(Nombre(2 * f.Rayon_2));
-    }
-    return texte;
-}
-
-// Centre and radius of a sphere around the feature's outline and wall.
-void Sphere(Ligne_Feature& ligne, const Feature_Commune& f, double demi_l, double demi_w, double h)
-{
-    ligne.centre = Ajoute_Multiple(f.Origine, Normalise(f.Axe_Z), h / 2);
-    ligne.rayon = std::sqrt(demi_l * demi_l + demi_w * demi_w + h * h / 4);
-}
-
-template <class F>
-Bibliotheque_Feature Une_Seule(const F& feature)
-{
-    Bibliotheque_Feature une;
-    if constexpr (std::is_same_v<F, Feature_Circulaire>) {
-        une.Circulaires = {Feature_Circulaire{}, feature};
-        une.Nb_Circulaires = 1;
-    } else if constexpr (std::is_same_v<F, Feature_Oblong>) {
-        une.Oblongs = {Feature_Oblong{}, feature};
-        une.Nb_Oblongs = 1;
-    } else {
-        une.Rectangles = {Feature_Rectangle{}, feature};
-        une.Nb_Rectangles = 1;
-    }
-    return une;
-}
+// Columns fitted to their contents are measured on this many rows at most: a plate of 32,767
+// features is not measured row by row.
+constexpr int Lignes_Mesurees = 500;
+// The widest a column is made by fitting it to its contents, in pixels, the last aside: a long
+// NOM or a long dimension never pushes the problems out of view. The user widens it by hand.
+constexpr int Largeur_Colonne_Max = 170;
 
 // The pieces of the library's features that `garde` keeps, as the preview draws them.
 // `dessinees`, when given, gets how many of them reached the drawing whole.
 template <class Garde>
 std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Garde garde,
-                                  std::int32_t* dessinees = nullptr)
+                                  std::int32_t* dessinees = nullptr,
+                                  const Plage_Progression& plage = {})
 {
     Bibliotheque_Feature choix;
     choix.Circulaires.resize(1);
@@ -102,7 +56,7 @@ std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Gard
           choix.Nb_Oblongs);
     copie(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Sorte_Feature::Rectangle,
           choix.Rectangles, choix.Nb_Rectangles);
-    Scene_Bibliotheque scene = Construit_Scene(choix);
+    Scene_Bibliotheque scene = Construit_Scene(choix, plage);
     if (dessinees != nullptr) {
         *dessinees = scene.nb_features;
     }
@@ -110,13 +64,6 @@ std::vector<Groupe_Apercu> Pieces(const Bibliotheque_Feature& bibliotheque, Gard
 }
 
 }  // namespace
-
-// The output's entities take black, red, green, blue, yellow and cyan (features/couleurs.cpp);
-// magenta and white are left for the overlays.
-QColor Couleur_A_Verifier() { return QColor(255, 0, 255); }
-QColor Couleur_Selection() { return QColor(255, 255, 255); }
-QColor Couleur_Ligne_A_Verifier() { return QColor(200, 0, 0); }
-QColor Couleur_Ligne_Corrigee() { return QColor(0, 100, 190); }
 
 QString Texte_Legende()
 {
@@ -180,182 +127,16 @@ Groupe_Apercu Marqueur_Origine(const Point3D& origine, double taille)
     return marqueur;
 }
 
-std::vector<Ligne_Feature> Lignes_Features(const Bibliotheque_Feature& bibliotheque)
-{
-    const std::vector<Controle_Feature> controles = Controle_Bibliotheque(bibliotheque);
-    std::vector<Ligne_Feature> lignes;
-    lignes.reserve(controles.size());
-    for (const Controle_Feature& c : controles) {
-        Ligne_Feature ligne;
-        ligne.section = Texte_Affichable(c.Section);
-        ligne.nom = Texte_Affichable(c.Nom);
-        ligne.sorte_feature = c.Sorte;
-        ligne.index = c.Index;
-        QStringList problemes;
-        for (const auto& p : c.Problemes) {
-            problemes << (p.A_Verifier() ? QString() : QStringLiteral("corrigé : ")) +
-                             Texte_Affichable(p.Texte);
-        }
-        ligne.problemes = problemes.join(QStringLiteral(" ; "));
-        ligne.a_verifier = A_Verifier(c.Problemes);
-        ligne.corrigee = !c.Problemes.empty() && !ligne.a_verifier;
-        const auto i = static_cast<std::size_t>(c.Index);
-        switch (c.Sorte) {
-            case Sorte_Feature::Circulaire: {
-                const Feature_Circulaire& f = bibliotheque.Circulaires[i];
-                ligne.origine = f.Origine;
-                ligne.sorte = QStringLiteral("perçage");
-                ligne.famille = Famille_Du_Libelle(f.Libelle);
-                ligne.dimensions = Dimensions_Trou(f);
-                const double r = std::max(
-                    {f.Rayon, f.Rayon + std::max(0.0, f.Rayon_Lamage), f.Diametre_Lamage / 2});
-                Sphere(ligne, f, r, r, f.Hauteur);
-                break;
-            }
-            case Sorte_Feature::Oblong: {
-                const Feature_Oblong& f = bibliotheque.Oblongs[i];
-                ligne.origine = f.Origine;
-                ligne.sorte = QStringLiteral("oblong");
-                ligne.famille = Famille_Du_Libelle(f.Libelle);
-                ligne.dimensions =
-                    QStringLiteral("%1 × %2 × %3")
-                        .arg(Nombre(f.Longueur), Nombre(f.Largeur), Nombre(f.Hauteur));
-                Sphere(ligne, f, f.Longueur / 2, f.Largeur / 2, f.Hauteur);
-                break;
-            }
-            case Sorte_Feature::Rectangle: {
-                const Feature_Rectangle& f = bibliotheque.Rectangles[i];
-                ligne.origine = f.Origine;
-                ligne.sorte = QStringLiteral("poche");
-                ligne.famille = Famille_Du_Libelle(f.Libelle);
-                ligne.dimensions = QStringLiteral("%1 × %2 × %3, R%4")
-                                       .arg(Nombre(f.Longueur), Nombre(f.Largeur),
-                                            Nombre(f.Hauteur), Nombre(f.Rayon));
-                Sphere(ligne, f, f.Longueur / 2, f.Largeur / 2, f.Hauteur);
-                break;
-            }
-        }
-        lignes.push_back(std::move(ligne));
-    }
-    return lignes;
-}
-
-void Modele_Features::Remplace(std::vector<Ligne_Feature> lignes)
-{
-    beginResetModel();
-    lignes_ = std::move(lignes);
-    endResetModel();
-}
-
-int Modele_Features::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(lignes_.size());
-}
-
-int Modele_Features::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : Nb_Colonnes;
-}
-
-QVariant Modele_Features::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) {
-        return {};
-    }
-    const Ligne_Feature& l = lignes_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::ForegroundRole) {
-        return l.a_verifier ? QVariant(Couleur_Ligne_A_Verifier())
-               : l.corrigee ? QVariant(Couleur_Ligne_Corrigee())
-                            : QVariant();
-    }
-    if (role == Qt::ToolTipRole && index.column() == Problemes && !l.problemes.isEmpty()) {
-        return l.problemes;
-    }
-    if (role != Qt::DisplayRole) {
-        return {};
-    }
-    switch (index.column()) {
-        case Section:
-            return l.section;
-        case Nom:
-            return l.nom;
-        case Sorte:
-            return l.sorte;
-        case Famille:
-            return l.famille;
-        case Dimensions:
-            return l.dimensions;
-        case Problemes:
-            return l.problemes;
-        default:
-            return {};
-    }
-}
-
-QVariant Modele_Features::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    static const char* const titres[] = {"Section", "Nom",        "Sorte",
-                                         "Famille", "Dimensions", "Problèmes"};
-    return section >= 0 && section < Nb_Colonnes ? QString::fromUtf8(titres[section]) : QVariant();
-}
-
-Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
-    : QWidget(parent),
-      vue_(vue),
-      table_(new QTableView(this)),
-      modele_(new Modele_Features(this)),
-      legende_(new QLabel(this)),
-      resume_(new QLabel(this)),
-      bibliotheque_(std::make_shared<const Bibliotheque_Feature>())
-{
-    setObjectName(QStringLiteral("panneauFeatures"));
-    table_->setObjectName(QStringLiteral("tableFeatures"));
-    table_->setModel(modele_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->verticalHeader()->setVisible(false);
-    // Rows of one height: the view then lays out 32,767 rows without measuring each.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setWordWrap(false);
-
-    resume_->setObjectName(QStringLiteral("resumeFeatures"));
-    legende_->setObjectName(QStringLiteral("legendeApercu"));
-    legende_->setWordWrap(true);
-    legende_->setText(Texte_Legende());
-
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(4, 4, 4, 4);
-    disposition->addWidget(resume_);
-    disposition->addWidget(table_, 1);
-    disposition->addWidget(legende_);
-
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& courant) {
-                Selectionne(courant.isValid() ? courant.row() : -1, cadrer_);
-            });
-    connect(vue_, &Vue_Apercu::Clic, this, [this](QPointF position) {
-        const int ligne = Ligne_Sous(position);
-        if (ligne < 0) {
-            return;
-        }
-        // Picked in the view: the row follows, the view stays where the user put it.
-        cadrer_ = false;
-        table_->selectRow(ligne);
-        table_->scrollTo(modele_->index(ligne, 0));
-        cadrer_ = true;
-    });
-}
-
-Donnees_Panneau Prepare_Panneau(const Bibliotheque_Feature& bibliotheque)
+Donnees_Panneau Prepare_Panneau(const Bibliotheque_Feature& bibliotheque,
+                                const Plage_Progression& plage)
 {
     Donnees_Panneau donnees;
-    donnees.lignes = Lignes_Features(bibliotheque);
+    // The check of every feature, then the pieces of the faulty ones.
+    Etape_Progression etape(plage, "Contrôle", 2);
+    donnees.lignes = Lignes_Features(bibliotheque, etape.Sous_Plage(1));
+    if (etape.Annulee()) {
+        return donnees;
+    }
     std::vector<bool> fautives_c(static_cast<std::size_t>(bibliotheque.Nb_Circulaires) + 1);
     std::vector<bool> fautives_o(static_cast<std::size_t>(bibliotheque.Nb_Oblongs) + 1);
     std::vector<bool> fautives_r(static_cast<std::size_t>(bibliotheque.Nb_Rectangles) + 1);
@@ -372,14 +153,102 @@ Donnees_Panneau Prepare_Panneau(const Bibliotheque_Feature& bibliotheque)
         fautives[static_cast<std::size_t>(l.index)] = true;
     }
     if (donnees.nb_a_verifier > 0) {
-        donnees.a_verifier = Pieces(bibliotheque, [&](Sorte_Feature sorte, std::int32_t i) {
-            const auto& fautives = sorte == Sorte_Feature::Circulaire ? fautives_c
-                                   : sorte == Sorte_Feature::Oblong   ? fautives_o
-                                                                      : fautives_r;
-            return fautives[static_cast<std::size_t>(i)];
-        });
+        donnees.a_verifier = Pieces(
+            bibliotheque,
+            [&](Sorte_Feature sorte, std::int32_t i) {
+                const auto& fautives = sorte == Sorte_Feature::Circulaire ? fautives_c
+                                       : sorte == Sorte_Feature::Oblong   ? fautives_o
+                                                                          : fautives_r;
+                return fautives[static_cast<std::size_t>(i)];
+            },
+            nullptr, etape.Sous_Plage(1));
     }
     return donnees;
+}
+
+Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
+    : QWidget(parent),
+      vue_(vue),
+      table_(new QTableView(this)),
+      modele_(new Modele_Features(this)),
+      filtre_(new Filtre_Features(this)),
+      choix_filtre_(new QComboBox(this)),
+      copier_(new QPushButton(QStringLiteral("Copier"), this)),
+      enregistrer_(new QPushButton(QStringLiteral("Enregistrer…"), this)),
+      legende_(new QLabel(this)),
+      resume_(new QLabel(this)),
+      bibliotheque_(std::make_shared<const Bibliotheque_Feature>())
+{
+    setObjectName(QStringLiteral("panneauFeatures"));
+    filtre_->setSourceModel(modele_);
+    table_->setObjectName(QStringLiteral("tableFeatures"));
+    table_->setModel(filtre_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    // Rows of one height: the view then lays out 32,767 rows without measuring each.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    // Unsorted until the user clicks a title: the file's order.
+    table_->setSortingEnabled(true);
+    table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table_->horizontalHeader()->setSortIndicatorClearable(true);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setSectionsMovable(true);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setResizeContentsPrecision(Lignes_Mesurees);
+    table_->setWordWrap(false);
+
+    choix_filtre_->setObjectName(QStringLiteral("filtreFeatures"));
+    choix_filtre_->addItem(QStringLiteral("toutes"), static_cast<int>(Filtre_Lignes::Toutes));
+    choix_filtre_->addItem(QStringLiteral("à vérifier"),
+                           static_cast<int>(Filtre_Lignes::A_Verifier));
+    choix_filtre_->addItem(QStringLiteral("corrigé"), static_cast<int>(Filtre_Lignes::Corrigees));
+    copier_->setObjectName(QStringLiteral("boutonCopier"));
+    copier_->setToolTip(QStringLiteral("Copie la liste affichée (CSV)"));
+    enregistrer_->setObjectName(QStringLiteral("boutonEnregistrerCsv"));
+    enregistrer_->setToolTip(
+        QStringLiteral("Enregistre la liste affichée dans un fichier CSV (UTF-8)"));
+
+    resume_->setObjectName(QStringLiteral("resumeFeatures"));
+    legende_->setObjectName(QStringLiteral("legendeApercu"));
+    legende_->setWordWrap(true);
+    legende_->setText(Texte_Legende());
+
+    auto* commandes = new QHBoxLayout;
+    auto* afficher = new QLabel(QStringLiteral("&Afficher :"), this);
+    afficher->setBuddy(choix_filtre_);
+    commandes->addWidget(afficher);
+    commandes->addWidget(choix_filtre_);
+    commandes->addStretch(1);
+    commandes->addWidget(copier_);
+    commandes->addWidget(enregistrer_);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(4, 4, 4, 4);
+    disposition->addWidget(resume_);
+    disposition->addLayout(commandes);
+    disposition->addWidget(table_, 1);
+    disposition->addWidget(legende_);
+
+    connect(choix_filtre_, &QComboBox::currentIndexChanged, this, [this](int) {
+        Filtre(static_cast<Filtre_Lignes>(choix_filtre_->currentData().toInt()));
+    });
+    connect(copier_, &QPushButton::clicked, this, &Panneau_Features::Copie);
+    connect(enregistrer_, &QPushButton::clicked, this, &Panneau_Features::Enregistrement_Demande);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& courant) {
+                const QModelIndex source = filtre_->mapToSource(courant);
+                Selectionne(source.isValid() ? source.row() : -1, cadrer_);
+            });
+    connect(vue_, &Vue_Apercu::Clic, this, [this](QPointF position) {
+        const int ligne = Ligne_Sous(position);
+        if (ligne < 0) {
+            return;
+        }
+        // Picked in the view: the row follows, the view stays where the user put it.
+        Selectionne(ligne, false);
+    });
 }
 
 void Panneau_Features::Montre(const Bibliotheque_Feature& bibliotheque)
@@ -400,11 +269,7 @@ void Panneau_Features::Montre(std::shared_ptr<const Bibliotheque_Feature> biblio
     a_verifier_ = std::move(donnees.a_verifier);
     const auto total = donnees.lignes.size();
     modele_->Remplace(std::move(donnees.lignes));
-    // Measuring every row is quick for a plate of a few thousand features; beyond, the columns
-    // keep their widths and the user drags them.
-    if (total <= 2000) {
-        table_->resizeColumnsToContents();
-    }
+    Ajuste_Colonnes();
     QString resume =
         nb_a_verifier_ > 0
             ? QStringLiteral("%1 feature(s), dont %2 à vérifier").arg(total).arg(nb_a_verifier_)
@@ -416,23 +281,57 @@ void Panneau_Features::Montre(std::shared_ptr<const Bibliotheque_Feature> biblio
     Met_A_Jour_Surcouches();
 }
 
+void Panneau_Features::Ajuste_Colonnes()
+{
+    QHeaderView* entete = table_->horizontalHeader();
+    for (int c = 0; c < Modele_Features::Nb_Colonnes - 1; ++c) {
+        table_->resizeColumnToContents(c);
+        entete->resizeSection(c, std::min(entete->sectionSize(c), Largeur_Colonne_Max));
+    }
+}
+
+void Panneau_Features::Filtre(Filtre_Lignes filtre)
+{
+    const int index = choix_filtre_->findData(static_cast<int>(filtre));
+    if (choix_filtre_->currentIndex() != index) {
+        choix_filtre_->setCurrentIndex(index);  // comes back here through its signal
+        return;
+    }
+    filtre_->Filtre(filtre);
+    // A selected feature that the filter hides is no longer selected; one it shows stays.
+    if (selection_ >= 0 && !filtre_->Montre(selection_)) {
+        Selectionne(-1);
+    } else if (selection_ >= 0) {
+        table_->scrollTo(filtre_->mapFromSource(modele_->index(selection_, 0)));
+    }
+}
+
 void Panneau_Features::Selectionne(int ligne, bool cadrer)
 {
     const auto& lignes = modele_->lignes();
-    if (ligne < 0 || ligne >= static_cast<int>(lignes.size())) {
+    if (ligne < 0 || ligne >= static_cast<int>(lignes.size()) || !filtre_->Montre(ligne)) {
         selection_ = -1;
         choisie_.clear();
+        marqueur_ = false;
+        if (table_->currentIndex().isValid()) {
+            const bool ancien = cadrer_;
+            cadrer_ = false;
+            table_->selectionModel()->clear();
+            cadrer_ = ancien;
+        }
         Met_A_Jour_Surcouches();
         return;
     }
     selection_ = ligne;
     const Ligne_Feature& l = lignes[static_cast<std::size_t>(ligne)];
-    if (table_->currentIndex().row() != ligne) {
+    const QModelIndex vue_ligne = filtre_->mapFromSource(modele_->index(ligne, 0));
+    if (table_->currentIndex().row() != vue_ligne.row()) {
         const bool ancien = cadrer_;
         cadrer_ = cadrer;
-        table_->selectRow(ligne);
+        table_->selectRow(vue_ligne.row());
         cadrer_ = ancien;
     }
+    table_->scrollTo(vue_ligne);
     std::int32_t dessinees = 0;
     choisie_ = Pieces(
         *bibliotheque_,
@@ -454,6 +353,49 @@ void Panneau_Features::Selectionne(int ligne, bool cadrer)
     Met_A_Jour_Surcouches();
 }
 
+bool Panneau_Features::Probleme_Suivant(int sens)
+{
+    const int n = filtre_->rowCount();
+    if (n == 0) {
+        return false;
+    }
+    const auto& lignes = modele_->lignes();
+    const int depart = selection_ >= 0 ? filtre_->mapFromSource(modele_->index(selection_, 0)).row()
+                                       : (sens > 0 ? -1 : n);
+    for (int pas = 1; pas <= n; ++pas) {
+        // Round the list: after the last row comes the first.
+        const int vue_ligne = ((depart + sens * pas) % n + n) % n;
+        const int ligne = filtre_->mapToSource(filtre_->index(vue_ligne, 0)).row();
+        if (lignes[static_cast<std::size_t>(ligne)].a_verifier) {
+            Selectionne(ligne, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Panneau_Features::Liste_CSV() const
+{
+    const QHeaderView* entete = table_->horizontalHeader();
+    std::vector<int> colonnes;
+    for (int v = 0; v < entete->count(); ++v) {
+        const int c = entete->logicalIndex(v);
+        if (!entete->isSectionHidden(c)) {
+            colonnes.push_back(c);
+        }
+    }
+    return Texte_CSV(*filtre_, colonnes);
+}
+
+void Panneau_Features::Copie() const
+{
+    auto* donnees = new QMimeData;
+    const QString csv = Liste_CSV();
+    donnees->setText(csv);
+    donnees->setData(QStringLiteral("text/csv"), csv.toUtf8());
+    QApplication::clipboard()->setMimeData(donnees);
+}
+
 int Panneau_Features::Ligne_Sous(QPointF position) const
 {
     const auto& camera = vue_->camera();
@@ -463,6 +405,9 @@ int Panneau_Features::Ligne_Sous(QPointF position) const
     double meilleur_rayon = 0.0;
     const auto& lignes = modele_->lignes();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
+        if (!filtre_->Montre(static_cast<int>(i))) {
+            continue;
+        }
         const Point3D& c = lignes[i].centre;
         const double x = a[0] * c.X + a[1] * c.Y + a[2] * c.Z + a[3];
         const double y = a[4] * c.X + a[5] * c.Y + a[6] * c.Z + a[7];
@@ -487,18 +432,6 @@ void Panneau_Features::Met_A_Jour_Surcouches()
         surcouches.push_back({choisie_, Couleur_Selection(), 3.0});
     }
     vue_->Surcouches(std::move(surcouches));
-}
-
-Panneau_Features* Ajoute_Panneau_Features(QMainWindow& fenetre, Vue_Apercu* vue)
-{
-    auto* dock = new QDockWidget(QStringLiteral("Features"), &fenetre);
-    dock->setObjectName(QStringLiteral("dockFeatures"));
-    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    auto* panneau = new Panneau_Features(vue, dock);
-    dock->setWidget(panneau);
-    fenetre.addDockWidget(Qt::RightDockWidgetArea, dock);
-    fenetre.resizeDocks({dock}, {560}, Qt::Horizontal);
-    return panneau;
 }
 
 }  // namespace brenvale::shell

@@ -1,10 +1,10 @@
-#include "vue_apercu.h"
+#include "apercu/vue.h"
 
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include <numbers>
 #include <span>
 
+#include "apercu/trace_image.h"
 #include "texte.h"
-#include "trace_image.h"
 
 namespace brenvale::shell {
 
@@ -88,6 +88,7 @@ void Vue_Apercu::Montre(Scene_Bibliotheque scene)
         nb_pieces_ += g.segments.size() + g.arcs.size();
     }
     dessin_.scene_ = std::make_shared<const Scene_Bibliotheque>(std::move(scene));
+    dessin_.interruption_.clear();
     ++generation_;
     Tout_Voir();
     // A window not yet shown has no final size: it is framed again at its first drawing.
@@ -105,6 +106,7 @@ void Vue_Apercu::Montre(Scene_Bibliotheque scene, const Camera_Apercu& camera)
         nb_pieces_ += g.segments.size() + g.arcs.size();
     }
     dessin_.scene_ = std::make_shared<const Scene_Bibliotheque>(std::move(scene));
+    dessin_.interruption_.clear();
     ++generation_;
     dessin_.camera_ = camera;
     cadre_a_faire_ = !isVisible();
@@ -113,6 +115,11 @@ void Vue_Apercu::Montre(Scene_Bibliotheque scene, const Camera_Apercu& camera)
 
 QString Texte_Construction() { return QStringLiteral("Construction de l'aperçu…"); }
 
+QString Texte_Construction_Annulee()
+{
+    return QStringLiteral("Aperçu annulé : Options > Aperçu 3D le construit à nouveau");
+}
+
 QString Vue_Apercu::Message() const { return dessin_.Message(); }
 
 QString Dessin_Apercu::Message() const
@@ -120,12 +127,23 @@ QString Dessin_Apercu::Message() const
     if (en_construction_) {
         return Texte_Construction();
     }
+    if (!interruption_.isEmpty()) {
+        return interruption_;
+    }
     return scene_->Vide() ? Texte_Bibliotheque_Vide() : QString();
 }
 
 void Vue_Apercu::En_Construction(bool oui)
 {
     dessin_.en_construction_ = oui;
+    ++generation_;
+    update();
+}
+
+void Vue_Apercu::Interrompt(const QString& raison)
+{
+    Montre(Scene_Bibliotheque{});
+    dessin_.interruption_ = raison;
     ++generation_;
     update();
 }
@@ -167,13 +185,8 @@ void Vue_Apercu::resizeEvent(QResizeEvent* evenement)
     }
 }
 
-Vue_Apercu::~Vue_Apercu()
-{
-    if (fil_rendu_ != nullptr) {
-        fil_rendu_->wait();
-        delete fil_rendu_;
-    }
-}
+// A frame still being drawn is waited for by its Travail; its end never runs.
+Vue_Apercu::~Vue_Apercu() = default;
 
 bool Vue_Apercu::Dessin_En_Fond() const { return nb_pieces_ > Pieces_Dessin_En_Fond; }
 
@@ -191,53 +204,51 @@ void Vue_Apercu::paintEvent(QPaintEvent*)
     }
     // The last frame drawn, stretched if the view changed size meanwhile; the next is asked
     // for when this one no longer shows what the view should.
-    if (rendu_.isNull()) {
+    if (image_rendu_.isNull()) {
         peintre.fillRect(rect(), Couleur_Fond());
     } else {
-        peintre.drawImage(QRectF(rect()), rendu_);
+        peintre.drawImage(QRectF(rect()), image_rendu_);
     }
     const bool a_jour = rendu_application_ == dessin_.camera_.Application() &&
                         rendu_taille_ == size() && rendu_rapide_ == en_mouvement_ &&
                         rendu_generation_ == generation_;
-    if (!a_jour && !rendu_en_cours_) {
+    if (!a_jour && !rendu_.En_Cours()) {
         Lance_Rendu(en_mouvement_);
     }
 }
 
 void Vue_Apercu::Lance_Rendu(bool rapide)
 {
-    rendu_en_cours_ = true;
     // Its own buffers; the scene and the overlays are shared, as they are never changed in place.
     auto copie = std::make_shared<Dessin_Apercu>();
     copie->scene_ = dessin_.scene_;
     copie->camera_ = dessin_.camera_;
     copie->surcouches_ = dessin_.surcouches_;
     copie->en_construction_ = dessin_.en_construction_;
+    copie->interruption_ = dessin_.interruption_;
     const qreal ratio = devicePixelRatioF();
-    auto image = std::make_shared<QImage>(size() * ratio, QImage::Format_RGB32);
-    image->setDevicePixelRatio(ratio);
+    auto image = std::make_shared<QImage>();
     const QSize taille = size();
     const std::uint64_t generation = generation_;
-    fil_rendu_ = QThread::create([copie, image, rapide] {
-        QPainter peintre(image.get());
-        copie->Dessine(peintre, rapide);
-    });
-    connect(
-        fil_rendu_, &QThread::finished, this,
-        [this, copie, image, rapide, taille, generation] {
-            fil_rendu_->wait();
-            delete fil_rendu_;
-            fil_rendu_ = nullptr;
-            rendu_en_cours_ = false;
-            rendu_ = std::move(*image);
-            rendu_application_ = copie->camera_.Application();
-            rendu_taille_ = taille;
-            rendu_rapide_ = rapide;
-            rendu_generation_ = generation;
-            update();  // shows it, and asks for the next one if the view moved meanwhile
+    rendu_.Lance(
+        QStringLiteral("Dessin"),
+        [copie, image, rapide, taille, ratio](Progression&) {
+            *image = QImage(taille * ratio, QImage::Format_RGB32);
+            image->setDevicePixelRatio(ratio);
+            QPainter peintre(image.get());
+            copie->Dessine(peintre, rapide);
         },
-        Qt::QueuedConnection);
-    fil_rendu_->start();
+        [this, copie, image, rapide, taille, generation](const Issue_Travail& issue) {
+            // A frame that could not be drawn (memory ran out) leaves the last one shown.
+            if (!issue.Echouee) {
+                image_rendu_ = std::move(*image);
+                rendu_application_ = copie->camera_.Application();
+                rendu_taille_ = taille;
+                rendu_rapide_ = rapide;
+                rendu_generation_ = generation;
+            }
+            update();  // shows it, and asks for the next one if the view moved meanwhile
+        });
 }
 
 void Dessin_Apercu::Dessine(QPainter& peintre, bool rapide)
@@ -411,7 +422,7 @@ void Dessin_Apercu::Dessine_Textes(QPainter& peintre)
 {
     const QRect zone(8, 8, camera_.Largeur() - 16, camera_.Hauteur() - 16);
     peintre.setPen(QColor(235, 235, 235));
-    if (scene_->Vide() || en_construction_) {
+    if (scene_->Vide() || en_construction_ || !interruption_.isEmpty()) {
         peintre.drawText(zone, Qt::AlignCenter | Qt::TextWordWrap, Message());
         return;
     }
@@ -481,6 +492,50 @@ void Vue_Apercu::mouseReleaseEvent(QMouseEvent* evenement)
         fin_mouvement_.stop();
         update();
     }
+}
+
+void Vue_Apercu::keyPressEvent(QKeyEvent* evenement)
+{
+    // A step of the keyboard: 15 degrees of turn, a tenth of the view of slide, one wheel notch
+    // of zoom (20 %) about the centre.
+    constexpr double Tour_Pas = std::numbers::pi / 12 / Radians_Par_Pixel;
+    const double glisse = 0.1 * std::min(width(), height());
+    const bool glisser = (evenement->modifiers() & Qt::ShiftModifier) != 0;
+    const double pas = glisser ? glisse : Tour_Pas;
+    double dx = 0, dy = 0, zoom = 1;
+    switch (evenement->key()) {
+        case Qt::Key_Left:
+            dx = -pas;
+            break;
+        case Qt::Key_Right:
+            dx = pas;
+            break;
+        case Qt::Key_Up:
+            dy = -pas;
+            break;
+        case Qt::Key_Down:
+            dy = pas;
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoom = 1.2;
+            break;
+        case Qt::Key_Minus:
+            zoom = 1 / 1.2;
+            break;
+        default:
+            QWidget::keyPressEvent(evenement);
+            return;
+    }
+    if (zoom != 1) {
+        dessin_.camera_.Zoom(zoom, width() / 2.0, height() / 2.0);
+    } else if (glisser) {
+        dessin_.camera_.Deplace(dx, dy);
+    } else {
+        dessin_.camera_.Orbite(dx, dy);
+    }
+    Mouvement();
+    evenement->accept();
 }
 
 void Vue_Apercu::wheelEvent(QWheelEvent* evenement)

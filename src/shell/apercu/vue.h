@@ -11,15 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "apercu_camera.h"
-#include "apercu_surcouche.h"
+#include "apercu/camera.h"
+#include "apercu/palette.h"
+#include "apercu/surcouche.h"
 #include "conversion/apercu_scene.h"
-#include "palette_apercu.h"
-
-#include <QLineF>
+#include "travail.h"
 
 class QPainter;
-class QThread;
 
 namespace brenvale::shell {
 
@@ -27,6 +25,8 @@ namespace brenvale::shell {
 QString Texte_Bibliotheque_Vide();
 // The text shown while the preview of a library is being built.
 QString Texte_Construction();
+// The text shown when the user cancelled the building.
+QString Texte_Construction_Annulee();
 
 // One drawing of the view, apart from the widget: the scene, the camera and the overlays it
 // shows, and the buffers it draws through. The view draws through its own; a large scene is drawn
@@ -38,8 +38,9 @@ public:
     // Draws into a device of the camera's size; `rapide` is the drawing used while the view
     // moves: fewer arc segments and no antialiasing.
     void Dessine(QPainter& peintre, bool rapide);
-    // While the scene is being built, the text that says so; else the empty-library text while
-    // the scene holds nothing, else the empty text.
+    // While the scene is being built, the text that says so; else, when the building stopped
+    // before its end, why; else the empty-library text while the scene holds nothing, else the
+    // empty text.
     QString Message() const;
     qsizetype Nb_Traits() const { return nb_traits_; }
 
@@ -47,6 +48,7 @@ public:
     Camera_Apercu camera_;
     std::shared_ptr<const std::vector<Surcouche_Apercu>> surcouches_;
     bool en_construction_ = false;
+    QString interruption_;
 
 private:
     void Dessine_Groupes(QPainter& peintre, bool rapide);
@@ -71,9 +73,10 @@ private:
 };
 
 // The drawing area: an orthographic view of a scene that the mouse turns (left button), slides
-// (middle or right button) and zooms towards the cursor (wheel). A scene of many pieces is drawn
-// on a worker thread, so that the window never waits for it: the view shows the last frame
-// drawn until the new one is ready.
+// (middle or right button) and zooms towards the cursor (wheel), and the keyboard turns (arrows),
+// slides (Shift + arrows) and zooms (+ and -). A scene of many pieces is drawn on a worker
+// thread, so that the window never waits for it: the view shows the last frame drawn until the
+// new one is ready.
 class Vue_Apercu : public QWidget {
     Q_OBJECT
 
@@ -93,6 +96,9 @@ public:
     QString Message() const;
     // Tells the view that a new scene is being built (true) or has come (false).
     void En_Construction(bool oui);
+    // The building stopped before its end: the view shows nothing but `raison`, until the next
+    // scene.
+    void Interrompt(const QString& raison);
 
     // Frames the whole scene; the three standard views, each framed whole.
     void Tout_Voir();
@@ -112,7 +118,11 @@ public:
     // weigh its cost.
     qsizetype Nb_Traits() const { return dessin_.Nb_Traits(); }
     // True while a frame is being drawn on the worker thread.
-    bool Dessin_En_Cours() const { return rendu_en_cours_; }
+    bool Dessin_En_Cours() const { return rendu_.En_Cours(); }
+    // The work that draws a frame of a large scene beside the window.
+    Travail& rendu() { return rendu_; }
+    // True while the view draws its quick frames: the user is turning, sliding or zooming it.
+    bool En_Mouvement() const { return en_mouvement_; }
 
     // Pieces drawn over the scene, in order (the check's faulty features, the selection).
     void Surcouches(std::vector<Surcouche_Apercu> surcouches);
@@ -129,6 +139,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
     void wheelEvent(QWheelEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
     void Mouvement();
@@ -140,7 +151,7 @@ private:
     Dessin_Apercu dessin_;
     bool cadre_a_faire_ = true;
     // The last frame drawn on the worker thread, and what it shows.
-    QImage rendu_;
+    QImage image_rendu_;
     std::array<double, 8> rendu_application_{};
     QSize rendu_taille_;
     bool rendu_rapide_ = false;
@@ -148,8 +159,7 @@ private:
     // Raised whenever the scene, the overlays or the building state change.
     std::uint64_t generation_ = 1;
     std::size_t nb_pieces_ = 0;  // segments and arcs of the scene
-    bool rendu_en_cours_ = false;
-    QThread* fil_rendu_ = nullptr;
+    Travail rendu_{nullptr};
     Qt::MouseButton bouton_ = Qt::NoButton;
     QPointF derniere_position_;
     // The quick drawing lasts while the view moves and a moment after the last wheel step.
