@@ -109,8 +109,9 @@ void Commande_Ouverture::Fin(Relecture_En_Cours& lecture, bool annulee, bool ech
     journal.Ajoute_Log(QStringLiteral("Fin de Relecture : %1 Feature(s) trouvé(s)")
                            .arg(plaque.bibliotheque->Nb_Lus));
     if (lecture.a_verifier > 0) {
-        journal.Ajoute_Probleme(QStringLiteral("Contrôle : %1 feature(s) à vérifier, voir Aperçu 3D")
-                                    .arg(lecture.a_verifier));
+        journal.Ajoute_Probleme(
+            QStringLiteral("Contrôle : %1 feature(s) à vérifier, voir Aperçu 3D")
+                .arg(lecture.a_verifier));
     }
     emit Terminee(true);
 }

@@ -71,8 +71,9 @@ void Commande_Sortie::Choisit()
     MessageLOG& journal = atelier_.journal;
     // Without a plate read there is nothing to send to CAM: an empty file would only mislead.
     if (atelier_.plaque.fichier.isEmpty()) {
-        const QString texte = QStringLiteral("Aucun fichier FEATURE lu : ouvrez-en un avant la "
-                                             "sortie %1.")
+        const QString texte = QStringLiteral(
+                                  "Aucun fichier FEATURE lu : ouvrez-en un avant la "
+                                  "sortie %1.")
                                   .arg(nom_format);
         journal.Ajoute_Probleme(texte);
         atelier_.dialogues.message(atelier_.Parent_Dialogue(), texte);
@@ -99,8 +100,8 @@ void Commande_Sortie::Choisit()
     atelier_.travail.Lance(
         QStringLiteral("Écriture"),
         [=, &messages](Progression& progression) {
-            *ecriture = Ecrit_Bibliotheque(local, *bibliotheque, messages, reglages, sorte,
-                                           options, &progression);
+            *ecriture = Ecrit_Bibliotheque(local, *bibliotheque, messages, reglages, sorte, options,
+                                           &progression);
         },
         [=, this, &journal](const Issue_Travail& issue) {
             QWidget* fenetre = &atelier_.fenetre;

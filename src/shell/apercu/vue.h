@@ -21,6 +21,11 @@ class QPainter;
 
 namespace brenvale::shell {
 
+// The sketch of `groupes` for the quick frames: every `pas`-th segment and arc of each group, in
+// order (the features' pieces come in the library's order, so the sketch spreads over the whole
+// plate), without markers.
+std::vector<Groupe_Apercu> Esquisse(const std::vector<Groupe_Apercu>& groupes, std::size_t pas);
+
 // The text shown in place of the drawing when the library holds no feature.
 QString Texte_Bibliotheque_Vide();
 // The text shown while the preview of a library is being built.
@@ -43,8 +48,15 @@ public:
     // empty text.
     QString Message() const;
     qsizetype Nb_Traits() const { return nb_traits_; }
+    // True when the last frame drew the sketch instead of the scene.
+    bool Esquisse_Dessinee() const { return esquisse_dessinee_; }
 
     std::shared_ptr<const Scene_Bibliotheque> scene_;
+    // One piece in `pas_esquisse_` of the scene's, evenly through it: what a quick frame draws
+    // when the whole scene in view would be more than it can draw in time. Empty for a scene
+    // small enough to be drawn whole while it moves.
+    std::shared_ptr<const std::vector<Groupe_Apercu>> esquisse_;
+    std::size_t pas_esquisse_ = 1;
     Camera_Apercu camera_;
     std::shared_ptr<const std::vector<Surcouche_Apercu>> surcouches_;
     bool en_construction_ = false;
@@ -52,9 +64,10 @@ public:
 
 private:
     void Dessine_Groupes(QPainter& peintre, bool rapide);
-    // The groups' curves as lines in view pixels, into traits_ and fins_groupes_; pieces wholly
-    // outside the view are left out, and arcs become as many chords as the scale needs.
-    void Projette(bool rapide);
+    // The curves of `groupes` as lines in view pixels, into traits_ and fins_groupes_; pieces
+    // wholly outside the view are left out, arcs become as many chords as the scale needs, and an
+    // arc smaller than a pixel one pixel.
+    void Projette(const std::vector<Groupe_Apercu>& groupes, bool rapide);
     // The lines and markers drawn by the painter, antialiased.
     void Trace_Lisse(QPainter& peintre);
     // The lines and markers traced into image_, then the image drawn.
@@ -67,8 +80,10 @@ private:
     void Dessine_Textes(QPainter& peintre);
 
     std::vector<QLineF> traits_;
-    std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
-    QImage image_;                           // where frames without antialiasing are traced
+    std::vector<std::size_t> fins_groupes_;                 // end of each group's lines in traits_
+    const std::vector<Groupe_Apercu>* projetes_ = nullptr;  // the groups traits_ holds
+    bool esquisse_dessinee_ = false;
+    QImage image_;  // where frames without antialiasing are traced
     qsizetype nb_traits_ = 0;
 };
 
@@ -117,6 +132,8 @@ public:
     // Lines sent to the painter by the last drawing on the view's thread (markers aside), to
     // weigh its cost.
     qsizetype Nb_Traits() const { return dessin_.Nb_Traits(); }
+    // True when the last drawing on the view's thread drew the scene's sketch.
+    bool Esquisse_Dessinee() const { return dessin_.Esquisse_Dessinee(); }
     // True while a frame is being drawn on the worker thread.
     bool Dessin_En_Cours() const { return rendu_.En_Cours(); }
     // The work that draws a frame of a large scene beside the window.
@@ -131,6 +148,9 @@ public:
 signals:
     // A left click that did not turn the view: press and release within a few pixels.
     void Clic(QPointF position);
+    // A new frame is there to be shown: a quick one while the view moves (`rapide`), else the
+    // whole drawing. For the benchmarks.
+    void Image_Prete(bool rapide);
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -142,6 +162,8 @@ protected:
     void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
+    // Takes `scene` as the one shown, with its sketch when it is large.
+    void Prend_Scene(Scene_Bibliotheque scene);
     void Mouvement();
     // True when the scene has so many pieces that a frame is drawn on the worker thread.
     bool Dessin_En_Fond() const;
