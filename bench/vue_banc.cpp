@@ -113,8 +113,9 @@ Mesure Roule(Vue_Apercu& vue)
         [&](int i) {
             // One notch every third event, in then out.
             if (i % 3 != 0) return;
-            QWheelEvent roue(centre, vue.mapToGlobal(centre), {}, {0, (i / 45) % 2 == 0 ? 120 : -120},
-                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent roue(centre, vue.mapToGlobal(centre), {},
+                             {0, (i / 45) % 2 == 0 ? 120 : -120}, Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
             QApplication::sendEvent(&vue, &roue);
         },
         [] {});
@@ -122,9 +123,10 @@ Mesure Roule(Vue_Apercu& vue)
 
 void Affiche(const char* nom, const Mesure& m)
 {
-    std::printf("%-34s %5.1f images/s (%3d), plus longue attente %6.1f ms, image finale %6.1f ms "
-                "après l'arrêt\n",
-                nom, m.images_par_seconde, m.images, m.plus_longue_attente_ms, m.image_finale_ms);
+    std::printf(
+        "%-34s %5.1f images/s (%3d), plus longue attente %6.1f ms, image finale %6.1f ms "
+        "après l'arrêt\n",
+        nom, m.images_par_seconde, m.images, m.plus_longue_attente_ms, m.image_finale_ms);
 }
 
 }  // namespace

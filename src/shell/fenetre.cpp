@@ -201,8 +201,13 @@ void Feat_Frm::Relie_Travail()
     });
     connect(&travail_, &Travail::Fin, this, [this] {
         // Every line of the work has been passed on: the kinds it counted are closed before the
-        // command's own last lines.
-        MessageLOG_->Clot_Genres();
+        // command's own last lines. A cancelled work's count is dropped with its lines.
+        const Progression* progression = travail_.progression();
+        if (progression != nullptr && progression->Annulee()) {
+            MessageLOG_->Oublie_Genres();
+        } else {
+            MessageLOG_->Clot_Genres();
+        }
         mnuImport_->setEnabled(true);
         mnuIges_->setEnabled(true);
         recents_->Permet(true);

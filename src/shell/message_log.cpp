@@ -48,6 +48,11 @@ void MessageLOG::Efface_Log()
     lignes_.clear();
     problemes_.clear();
     debut_commande_ = 0;
+    Oublie_Genres();
+}
+
+void MessageLOG::Oublie_Genres()
+{
     genres_.clear();
     genres_depasses_.clear();
 }
@@ -85,8 +90,7 @@ void MessageLOG::Clot_Genres()
         const Genre& g = genres_.value(genre);
         Imprime(Ligne_Restantes(g.lignes - Lignes_Par_Genre), g.probleme, false);
     }
-    genres_.clear();
-    genres_depasses_.clear();
+    Oublie_Genres();
 }
 
 void MessageLOG::Ajoute_Probleme(const QString& texte) { Imprime(texte, true, false); }

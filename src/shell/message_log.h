@@ -44,6 +44,9 @@ public:
     // Closes each kind whose lines were counted with its Ligne_Restantes, in the order the kinds
     // came, and starts counting anew. The command's work has ended; a new command closes them too.
     void Clot_Genres();
+    // Starts counting anew without closing the kinds counted: the command's work was cancelled,
+    // and the lines it did not print are nowhere else either.
+    void Oublie_Genres();
     // Prints `texte` under the previous lines, in red.
     void Ajoute_Probleme(const QString& texte);
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,13 +21,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
+#include "affichage_travail.h"
+#include "apercu/vue.h"
 #include "chemins.h"
 #include "doubles.h"
 #include "fenetre.h"
 
 using brenvale::shell::Feat_Frm;
+using brenvale::shell::Fenetre_Apercu;
 using brenvale::shell::frmAbout;
 using brenvale::shell::test::Dialogues_Simules;
 using brenvale::shell::test::Ecrit;
@@ -83,6 +88,24 @@ QByteArray Grande_Plaque()
                   "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
     }
     return grande;
+}
+
+// `nombre` holes whose 3D_ORI reads "10;20": a point the reader cannot read in each.
+QByteArray Plaque_Points_Illisibles(int nombre)
+{
+    QByteArray plaque = "[FICHIER]\r\nNbFeatures=" + QByteArray::number(nombre) + "\r\n";
+    for (int i = 1; i <= nombre; ++i) {
+        plaque += "[FEAT" + QByteArray::number(i) +
+                  "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=8\r\nHAUTEUR=10\r\n"
+                  "3D_ORI=10;20\r\n3D_NOR=0;0;-1\r\n3D_DIR=1;0;0\r\n";
+    }
+    return plaque;
+}
+
+QByteArray Contenu(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
 // Counts the Escape key presses a widget receives.
@@ -836,6 +859,316 @@ private slots:
             Choisit(fenetre, "mnuImport");
             QCOMPARE(dialogues.dossiers_ouvrir.last(), QString());
         }
+    }
+
+    // 500 unreadable points: a log line for each of the first 50, one line for the rest, and
+    // one box once the reading is over, naming the file, the first feature and how many more.
+    void points_illisibles_une_boite()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("points.feat"));
+        Ecrit(chemin, Plaque_Points_Illisibles(500));
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        Ouvre(fenetre, chemin);
+        QCOMPARE(dialogues.messages,
+                 QStringList{"Erreur relecture point 10;20 = <1> Tab\nFichier " + Vu(chemin) +
+                             ", feature FEAT1 (3D_ORI) : lu comme 0;0;0\n499 autre(s) point(s) "
+                             "illisible(s) : voir le journal"});
+        QStringList attendu{"Relecture : " + Vu(chemin)};
+        for (int i = 1; i <= 50; ++i) {
+            attendu << QStringLiteral("Feature FEAT%1 : 3D_ORI illisible, lu comme 0;0;0").arg(i);
+        }
+        attendu << QStringLiteral("… et 450 autre(s) : voir Aperçu 3D")
+                << QStringLiteral("Fin de Relecture : 500 Feature(s) trouvé(s)")
+                << QStringLiteral("Contrôle : 500 feature(s) à vérifier, voir Aperçu 3D");
+        QCOMPARE(fenetre.journal()->lignes(), attendu);
+    }
+
+    // Closed while the reading's box is up (the box closes with the program), the window goes
+    // at once: no second box, no wait for an end that cannot come under the box.
+    void fermer_sous_la_boite_du_lecteur()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("points.feat"));
+        Ecrit(chemin, Plaque_Points_Illisibles(80));
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        dialogues.pendant_message = [&fenetre] { QVERIFY(fenetre.close()); };
+        Ouvre(fenetre, chemin);
+        QVERIFY(!fenetre.isVisible());
+        QCOMPARE(dialogues.messages.size(), 1);
+        QVERIFY(dialogues.questions.isEmpty());
+        QVERIFY(!fenetre.travail().En_Cours());
+    }
+
+    // Annuler during a reading of many unreadable points: not one more of its lines, and no box.
+    void annuler_pendant_les_points_illisibles()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("points.feat"));
+        Ecrit(chemin, Plaque_Points_Illisibles(20000));
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        fenetre.Ouvre_Feature(chemin);
+        QTRY_VERIFY(fenetre.journal()->lignes().size() > 1 || !fenetre.travail().En_Cours());
+        fenetre.bouton_annuler()->click();
+        const QStringList avant = fenetre.journal()->lignes();
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes(), QStringList(avant)
+                                                  << "Relecture annulée : " + Vu(chemin));
+        QVERIFY(dialogues.messages.isEmpty());
+        QCOMPARE(fenetre.bibliotheque().Nb_Lus, 0);
+    }
+
+    // Closing during a reading, or during the check that follows it, cancels it: the window
+    // goes without a question or a box, the plate read before unchanged.
+    void fermer_pendant_une_relecture_data()
+    {
+        QTest::addColumn<QByteArray>("etape");
+        QTest::newRow("lecture") << QByteArray("Relecture");
+        QTest::newRow("controle") << QByteArray("Contrôle");
+    }
+
+    void fermer_pendant_une_relecture()
+    {
+        QFETCH(QByteArray, etape);
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(premiere, Feature_Trois());
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, Grande_Plaque());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, premiere);
+        fenetre.Ouvre_Feature(longue);
+        const brenvale::Progression* progression = fenetre.travail().progression();
+        QVERIFY(progression != nullptr);
+        if (etape == "Contrôle") {
+            for (int i = 0; i < 20000 && QByteArray(progression->Etape()) != etape; ++i) {
+                QThread::msleep(1);
+            }
+            QCOMPARE(QByteArray(progression->Etape()), etape);
+        }
+        QVERIFY(fenetre.close());
+        QVERIFY(!fenetre.isVisible());
+        QVERIFY(!fenetre.travail().En_Cours());
+        QVERIFY(dialogues.questions.isEmpty());
+        QVERIFY(dialogues.messages.isEmpty());
+        QCOMPARE(fenetre.fichier_charge(), premiere);
+        QCOMPARE(fenetre.bibliotheque().Nb_Lus, 3);
+        QCOMPARE(fenetre.journal()->lignes().last(), "Relecture annulée : " + Vu(longue));
+    }
+
+    // Closing during a writing asks: wait for the end (the window stays, says so, and goes once
+    // the new file is there), or cancel it (the window goes, the earlier file stays).
+    void fermer_pendant_une_ecriture_data()
+    {
+        QTest::addColumn<int>("choix");
+        QTest::newRow("attendre la fin") << 0;
+        QTest::newRow("annuler l'ecriture") << 1;
+    }
+
+    void fermer_pendant_une_ecriture()
+    {
+        QFETCH(int, choix);
+        QTemporaryDir dossier;
+        const QString plaque = dossier.filePath(QStringLiteral("grande.feat"));
+        const QString igs = dossier.filePath(QStringLiteral("grande.igs"));
+        Ecrit(plaque, Grande_Plaque());
+        Ecrit(igs, "ancienne sortie\r\n");
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << igs;
+        dialogues.reponses_questions << choix;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, plaque);
+        Commande(fenetre, "mnuIges")->trigger();
+        QVERIFY(fenetre.travail().En_Cours());
+        const bool fermee = fenetre.close();
+        QCOMPARE(dialogues.questions, QStringList{brenvale::shell::Question_Fermeture()});
+        QCOMPARE(brenvale::shell::Choix_Fermeture(),
+                 (QStringList{"Attendre la fin", "Annuler l'écriture"}));
+        if (choix == 1) {
+            QVERIFY(fermee);
+            QVERIFY(!fenetre.isVisible());
+            QCOMPARE(Contenu(igs), QByteArray("ancienne sortie\r\n"));
+            QCOMPARE(fenetre.journal()->lignes().last(),
+                     "Ecriture annulée : " + Vu(igs) + " n'a pas été modifié");
+            QVERIFY(dialogues.messages.isEmpty());
+            return;
+        }
+        QVERIFY(!fermee);
+        QVERIFY(fenetre.isVisible());
+        QVERIFY(fenetre.Fermeture_Attendue());
+        QVERIFY(fenetre.findChild<QLabel*>(QStringLiteral("etapeTravail"))
+                    ->text()
+                    .contains(QStringLiteral("fermeture à la fin")));
+        // Asked again meanwhile: the answer stands.
+        QVERIFY(!fenetre.close());
+        QCOMPARE(dialogues.questions.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetre.isVisible(), 20000);
+        QVERIFY(Contenu(igs).startsWith(QByteArray(72, '*') + "S0000001\r\n"));
+        QVERIFY(fenetre.journal()->lignes_derniere_commande().contains(
+            QStringLiteral("Ecriture IGES 20000 Circulaire(s)")));
+        QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // A cancel asked for once the new file is in place cannot bring the earlier one back: the
+    // user is told, in the log and in a box, which file CAM will get.
+    void ecriture_finie_avant_l_annulation()
+    {
+        QTemporaryDir dossier;
+        const QString plaque = dossier.filePath(QStringLiteral("plaque.feat"));
+        const QString igs = dossier.filePath(QStringLiteral("plaque.igs"));
+        Ecrit(plaque, Feature_Trois());
+        Ecrit(igs, "ancienne sortie\r\n");
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << igs;
+        Feat_Frm fenetre(dialogues);
+        Ouvre(fenetre, plaque);
+        Commande(fenetre, "mnuIges")->trigger();
+        const brenvale::Progression* progression = fenetre.travail().progression();
+        QVERIFY(progression != nullptr);
+        // No event runs: the window has not taken the writing's end yet.
+        for (int i = 0; i < 20000 && progression->Fait() < 1.0; ++i) {
+            QThread::msleep(1);
+        }
+        QThread::msleep(50);
+        fenetre.bouton_annuler()->click();
+        fenetre.Attends_Travail();
+        const QString texte = "Ecriture terminée avant l'annulation : " + Vu(igs) + " a été écrit";
+        QCOMPARE(dialogues.messages, QStringList{texte});
+        QCOMPARE(fenetre.journal()->lignes_problemes().last(), texte);
+        QVERIFY(Contenu(igs).startsWith(QByteArray(72, '*')));
+    }
+
+    // The preview's building is work beside the window too: closing the preview, opening another
+    // file or quitting while it builds never ends the program, and the preview follows the last
+    // file opened.
+    void apercu_pendant_sa_construction_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("apercu ferme") << QStringLiteral("fermer l'aperçu");
+        QTest::newRow("autre fichier ouvert") << QStringLiteral("ouvrir");
+        QTest::newRow("quitter") << QStringLiteral("quitter");
+    }
+
+    void apercu_pendant_sa_construction()
+    {
+        QFETCH(QString, geste);
+        QTemporaryDir dossier;
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, Grande_Plaque());
+        const QString petite = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(petite, Feature_Trois());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, longue);
+        Commande(fenetre, "mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        QVERIFY(apercu && apercu->En_Construction());
+        // The building shows its progress and can be cancelled.
+        QVERIFY(apercu->affichage_travail()->bouton_annuler()->isVisible());
+        if (geste == QStringLiteral("fermer l'aperçu")) {
+            apercu->close();
+            QTRY_VERIFY(apercu.isNull());
+            Ouvre(fenetre, petite);
+            QCOMPARE(fenetre.bibliotheque().Nb_Lus, 3);
+        } else if (geste == QStringLiteral("ouvrir")) {
+            Ouvre(fenetre, petite);
+            QVERIFY(apercu);
+            apercu->Attends();
+            QCOMPARE(apercu->vue()->scene().nb_features, 3);
+            QCOMPARE(apercu->windowTitle(), QStringLiteral("Aperçu 3D - plaque.feat"));
+        } else {
+            QVERIFY(fenetre.close());
+            QVERIFY(!fenetre.isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(apercu.isNull());
+        }
+        QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // Quitting while the preview draws a frame of a large plate beside the window.
+    void quitter_pendant_le_dessin_de_l_apercu()
+    {
+        QTemporaryDir dossier;
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, Grande_Plaque());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, longue);
+        Commande(fenetre, "mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        apercu->Attends();
+        QVERIFY(QTest::qWaitForWindowExposed(apercu));
+        brenvale::shell::Vue_Apercu& vue = *apercu->vue();
+        vue.camera().Zoom(0.9, 10, 10);
+        vue.repaint();
+        QVERIFY(vue.Dessin_En_Cours());
+        QVERIFY(fenetre.close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(apercu.isNull());
+    }
+
+    // Open, save and quit answer from the preview too; a dialog opened there gives the keyboard
+    // back to it.
+    void raccourcis_depuis_l_apercu()
+    {
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Commande(fenetre, "mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        apercu->Attends();
+        apercu->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(apercu));
+        QTest::keyClick(apercu, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogues.filtres_ouvrir.size(), 1);
+        QTest::keyClick(apercu, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogues.messages.value(0).startsWith(QStringLiteral("Aucun fichier FEATURE lu")));
+        QCOMPARE(dialogues.parents_messages.value(0), apercu.data());
+        QTest::keyClick(apercu, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!fenetre.isVisible());
+    }
+
+    // Once a dialog is closed, the window that opened it has the keyboard again, whatever the
+    // window manager did meanwhile.
+    void clavier_rendu_apres_un_dialogue()
+    {
+        Dialogues_Simules simules;
+        Feat_Frm fenetre(simules);
+        fenetre.show();
+        fenetre.arbre()->setFocus();
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        brenvale::shell::Dialogues_Qt dialogues;
+        QTimer::singleShot(0, [] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(boite);
+            boite->buttons().value(1)->click();
+        });
+        QCOMPARE(dialogues.question(&fenetre, QStringLiteral("?"), {"a", "b"}), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), &fenetre);
+        QCOMPARE(fenetre.focusWidget(), fenetre.arbre());
+
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QTimer::singleShot(0, [] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(boite);
+            boite->reject();  // Escape: the first choice
+        });
+        QCOMPARE(dialogues.question(&fenetre, QStringLiteral("?"), {"a", "b"}), 0);
+        QTRY_COMPARE(QApplication::activeWindow(), &fenetre);
     }
 
     void fichiers_recents()
