@@ -267,7 +267,7 @@ void Feat_Frm::mnuApercu_Click()
     // One preview window; choosing the command again brings it to the front, and builds it
     // again if the user had cancelled its building.
     if (apercu_.isNull()) {
-        apercu_ = new Fenetre_Apercu(this);
+        apercu_ = new Fenetre_Apercu(this, &dialogues_);
         // The file commands' shortcuts answer there too.
         apercu_->addActions({mnuImport_, mnuIges_, mnuQuiter_});
         apercu_->Montre_Bibliotheque(plaque_.bibliotheque);

@@ -533,6 +533,15 @@ TEST(ControleBibliotheque, ListsEveryFeatureInOutputOrder)
     EXPECT_EQ("T0", controles[0].Nom);
     EXPECT_EQ(1u, controles[0].Problemes.size());
     EXPECT_EQ(1, Nb_Features_A_Verifier(controles));
+
+    // It advances its range feature by feature, and stops at the first check once asked to.
+    Progression entiere;
+    EXPECT_EQ(4u, Controle_Bibliotheque(bibliotheque, entiere).size());
+    EXPECT_DOUBLE_EQ(1.0, entiere.Fait());
+    EXPECT_STREQ("Contrôle", entiere.Etape());
+    Progression annulee;
+    annulee.Annule();
+    EXPECT_EQ(1u, Controle_Bibliotheque(bibliotheque, annulee).size());
 }
 
 }  // namespace

@@ -257,6 +257,19 @@ void Filtre_Features::Filtre(Filtre_Lignes filtre)
 
 bool Filtre_Features::Montre(int ligne) const { return filterAcceptsRow(ligne, {}); }
 
+bool Filtre_Features::Accepte(const Ligne_Feature& ligne, Filtre_Lignes filtre)
+{
+    switch (filtre) {
+        case Filtre_Lignes::Toutes:
+            return true;
+        case Filtre_Lignes::A_Verifier:
+            return ligne.a_verifier;
+        case Filtre_Lignes::Corrigees:
+            return ligne.corrigee;
+    }
+    return true;
+}
+
 bool Filtre_Features::filterAcceptsRow(int ligne, const QModelIndex& parent) const
 {
     if (filtre_ == Filtre_Lignes::Toutes) {
@@ -267,8 +280,7 @@ bool Filtre_Features::filterAcceptsRow(int ligne, const QModelIndex& parent) con
         ligne >= static_cast<int>(modele->lignes().size())) {
         return false;
     }
-    const Ligne_Feature& l = modele->lignes()[static_cast<std::size_t>(ligne)];
-    return filtre_ == Filtre_Lignes::A_Verifier ? l.a_verifier : l.corrigee;
+    return Accepte(modele->lignes()[static_cast<std::size_t>(ligne)], filtre_);
 }
 
 QString Texte_CSV(const QAbstractItemModel& modele, const std::vector<int>& colonnes)

@@ -88,6 +88,8 @@ public:
 
     void Filtre(Filtre_Lignes filtre);
     Filtre_Lignes Filtre() const { return filtre_; }
+    // True when `filtre` shows the row `ligne`.
+    static bool Accepte(const Ligne_Feature& ligne, Filtre_Lignes filtre);
     // True when the row `ligne` of the source model is shown.
     bool Montre(int ligne) const;
 

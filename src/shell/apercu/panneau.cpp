@@ -297,11 +297,14 @@ void Panneau_Features::Filtre(Filtre_Lignes filtre)
         choix_filtre_->setCurrentIndex(index);  // comes back here through its signal
         return;
     }
-    filtre_->Filtre(filtre);
-    // A selected feature that the filter hides is no longer selected; one it shows stays.
-    if (selection_ >= 0 && !filtre_->Montre(selection_)) {
+    // A selected feature that the filter hides is no longer selected (before its row goes, so
+    // that the table does not make a neighbour current); one it shows stays.
+    if (selection_ >= 0 && !Filtre_Features::Accepte(
+                               modele_->lignes()[static_cast<std::size_t>(selection_)], filtre)) {
         Selectionne(-1);
-    } else if (selection_ >= 0) {
+    }
+    filtre_->Filtre(filtre);
+    if (selection_ >= 0) {
         table_->scrollTo(filtre_->mapFromSource(modele_->index(selection_, 0)));
     }
 }
