@@ -521,7 +521,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         QTableView& table = *fenetre.panneau()->table();
         QHeaderView& entete = *table.horizontalHeader();
-        QVERIFY(entete.sectionViewportPosition(Modele_Features::Problemes) + 40 <
+        QVERIFY(entete.sectionViewportPosition(Modele_Features::Problemes) + 200 <=
                 table.viewport()->width());
         QCOMPARE(entete.sectionResizeMode(Modele_Features::Nom), QHeaderView::Interactive);
         entete.resizeSection(Modele_Features::Nom, 400);
@@ -536,6 +536,8 @@ private slots:
         fenetre.resize(fenetre.width() + 400, fenetre.height());
         QTRY_VERIFY(fenetre.panneau()->width() > liste + 120);
         QVERIFY(fenetre.vue()->width() > vue + 120);
+        // The width the user gave a column stays.
+        QCOMPARE(entete.sectionSize(Modele_Features::Nom), 400);
     }
 };
 

@@ -21,9 +21,9 @@ namespace brenvale::shell {
 namespace {
 
 // The view's and the list's shares of the window's width, and of every pixel a wider window
-// adds: the list is read as much as the drawing is looked at.
-constexpr int Part_Vue = 5;
-constexpr int Part_Liste = 4;
+// adds: the list is read as much as the drawing is looked at, and its six columns need the room.
+constexpr int Part_Vue = 1;
+constexpr int Part_Liste = 1;
 
 // The first failure the scene met, in the check's words when the check names it better (a frame
 // that cannot be built reads "3D_DIR parallèle à 3D_NOR : repère impossible" rather than the

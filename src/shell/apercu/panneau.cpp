@@ -29,6 +29,10 @@ constexpr int Lignes_Mesurees = 500;
 // The widest a column is made by fitting it to its contents, in pixels, the last aside: a long
 // NOM or a long dimension never pushes the problems out of view. The user widens it by hand.
 constexpr int Largeur_Colonne_Max = 170;
+// The least width left to the problems by the columns fitted to their contents: the names and the
+// dimensions give up theirs first, down to Largeur_Colonne_Min.
+constexpr int Largeur_Problemes_Min = 220;
+constexpr int Largeur_Colonne_Min = 70;
 
 // The pieces of the library's features that `garde` keeps, as the preview draws them.
 // `dessinees`, when given, gets how many of them reached the drawing whole.
@@ -234,6 +238,12 @@ Panneau_Features::Panneau_Features(Vue_Apercu* vue, QWidget* parent)
     connect(choix_filtre_, &QComboBox::currentIndexChanged, this, [this](int) {
         Filtre(static_cast<Filtre_Lignes>(choix_filtre_->currentData().toInt()));
     });
+    // The last column stretches to the list's edge by itself: only the others are the user's.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int colonne) {
+        colonnes_de_l_utilisateur_ =
+            colonnes_de_l_utilisateur_ || (!ajustement_ && colonne != Modele_Features::Problemes);
+    });
+    table_->viewport()->installEventFilter(this);
     connect(copier_, &QPushButton::clicked, this, &Panneau_Features::Copie);
     connect(enregistrer_, &QPushButton::clicked, this, &Panneau_Features::Enregistrement_Demande);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -283,11 +293,49 @@ void Panneau_Features::Montre(std::shared_ptr<const Bibliotheque_Feature> biblio
 
 void Panneau_Features::Ajuste_Colonnes()
 {
-    QHeaderView* entete = table_->horizontalHeader();
+    ajustement_ = true;
     for (int c = 0; c < Modele_Features::Nb_Colonnes - 1; ++c) {
         table_->resizeColumnToContents(c);
-        entete->resizeSection(c, std::min(entete->sectionSize(c), Largeur_Colonne_Max));
+        largeurs_[static_cast<std::size_t>(c)] =
+            std::min(table_->horizontalHeader()->sectionSize(c), Largeur_Colonne_Max);
     }
+    ajustement_ = false;
+    colonnes_de_l_utilisateur_ = false;
+    Repartit_Colonnes();
+}
+
+void Panneau_Features::Repartit_Colonnes()
+{
+    QHeaderView* entete = table_->horizontalHeader();
+    ajustement_ = true;
+    int total = 0;
+    for (int c = 0; c < Modele_Features::Nb_Colonnes - 1; ++c) {
+        entete->resizeSection(c, largeurs_[static_cast<std::size_t>(c)]);
+        total += largeurs_[static_cast<std::size_t>(c)];
+    }
+    // Too wide for the list: the names and dimensions share the shortfall.
+    const int trop = total - (table_->viewport()->width() - Largeur_Problemes_Min);
+    const int nom = largeurs_[Modele_Features::Nom];
+    const int dimensions = largeurs_[Modele_Features::Dimensions];
+    if (trop > 0 && nom + dimensions > 0) {
+        entete->resizeSection(
+            Modele_Features::Nom,
+            std::max(std::min(nom, Largeur_Colonne_Min), nom - trop * nom / (nom + dimensions)));
+        entete->resizeSection(Modele_Features::Dimensions,
+                              std::max(std::min(dimensions, Largeur_Colonne_Min),
+                                       dimensions - trop * dimensions / (nom + dimensions)));
+    }
+    ajustement_ = false;
+}
+
+bool Panneau_Features::eventFilter(QObject* objet, QEvent* evenement)
+{
+    // The columns follow the list's width until the user sets one of them.
+    if (objet == table_->viewport() && evenement->type() == QEvent::Resize &&
+        !colonnes_de_l_utilisateur_) {
+        Repartit_Colonnes();
+    }
+    return QWidget::eventFilter(objet, evenement);
 }
 
 void Panneau_Features::Filtre(Filtre_Lignes filtre)

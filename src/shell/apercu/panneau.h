@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -92,9 +93,16 @@ signals:
     // The user asked to save the list as a CSV file.
     void Enregistrement_Demande();
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     void Met_A_Jour_Surcouches();
+    // Fits the columns to their contents (the last aside), each at most Largeur_Colonne_Max.
     void Ajuste_Colonnes();
+    // Gives the columns their fitted widths, the names and dimensions narrowed where the list
+    // would otherwise leave the problems too little room.
+    void Repartit_Colonnes();
 
     Vue_Apercu* vue_;
     QTableView* table_;
@@ -113,6 +121,9 @@ private:
     bool marqueur_ = false;
     int selection_ = -1;
     bool cadrer_ = true;
+    std::array<int, Modele_Features::Nb_Colonnes - 1> largeurs_{};  // fitted, the last aside
+    bool ajustement_ = false;                 // the panel itself is setting the widths
+    bool colonnes_de_l_utilisateur_ = false;  // the user has set a width since the last fit
 };
 
 }  // namespace brenvale::shell
