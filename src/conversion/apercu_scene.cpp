@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "features/bibliotheque_entites.h"
+#include "features/controle.h"
 #include "iges/numerotation_de.h"
 
 namespace brenvale {
@@ -465,7 +466,10 @@ public:
     bool Echec_Feature(const Feature_Commune& f, const std::exception& erreur) override
     {
         if (scene_.nb_echecs++ == 0) {
-            scene_.premier_echec = (f.Libelle.empty() ? f.Nom : f.Libelle) + " : " + erreur.what();
+            // A frame that cannot be built in the FEATURE file's words, as the output says it.
+            const char* repere = Cause_Repere_Impossible(f);
+            scene_.premier_echec = (f.Libelle.empty() ? f.Nom : f.Libelle) + " : " +
+                                   (repere != nullptr ? repere : erreur.what());
         }
         return true;
     }

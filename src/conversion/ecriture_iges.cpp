@@ -13,6 +13,7 @@
 
 #include "base/chemins.h"
 #include "features/bibliotheque_entites.h"
+#include "features/controle.h"
 #include "iges/compteur_entites.h"
 #include "iges/enregistrements.h"
 #include "iges/fichier_sortie.h"
@@ -66,6 +67,13 @@ public:
     }
 
     bool Arret_Demande() const override { return etape_.Annulee(); }
+
+    // Why the frame of the feature being written cannot be built, in the FEATURE file's words;
+    // nullptr when it can, or when no feature is being written.
+    const char* Repere_Impossible() const
+    {
+        return feature_ == nullptr ? nullptr : Cause_Repere_Impossible(*feature_);
+    }
 
     // "feature FEAT3 (TYPE2) « T1 »", or the empty text when no feature is being written.
     std::string Description() const
@@ -419,8 +427,12 @@ Compte_Rendu_Ecriture Ecriture_IGES(const std::string& chemin,
     } catch (const std::bad_alloc&) {
         cause = "mémoire insuffisante pour écrire le fichier IGES";
     } catch (const std::exception& e) {
+        // A frame that cannot be built fails on its matrix; the user is told which keys of the
+        // FEATURE file to change rather than the matrix's own words.
+        const char* repere = suivi.Repere_Impossible();
+        const std::string texte = repere != nullptr ? repere : e.what();
         const std::string feature = suivi.Description();
-        cause = feature.empty() ? std::string(e.what()) : feature + " : " + e.what();
+        cause = feature.empty() ? texte : feature + " : " + texte;
     }
     messages.Ajoute_Erreur("ERREUR Ecriture IGES : " + cause);
     compte_rendu.Cause = cause;

@@ -20,8 +20,6 @@ bool Nul(double longueur) { return std::abs(longueur) < Longueur_Minimale_Contro
 // A positive radius that four decimals write as 0.
 bool Ecrit_Nul(double rayon) { return rayon > 0 && rayon < Rayon_Minimal_Controle; }
 
-const char* Cause_Repere_Impossible(const Feature_Commune& f);
-
 class Liste {
 public:
     explicit Liste(const Feature_Commune& f)
@@ -75,6 +73,10 @@ private:
     std::vector<Probleme_Feature> problemes_;
 };
 
+const std::string Rayon_Nul = " inférieur à 0,00005 mm : rayon écrit 0, cercle dégénéré";
+
+}  // namespace
+
 const char* Cause_Repere_Impossible(const Feature_Commune& f)
 {
     const auto nul = [](const Point3D& v) { return v.X == 0 && v.Y == 0 && v.Z == 0; };
@@ -90,10 +92,6 @@ const char* Cause_Repere_Impossible(const Feature_Commune& f)
     }
     return nullptr;
 }
-
-const std::string Rayon_Nul = " inférieur à 0,00005 mm : rayon écrit 0, cercle dégénéré";
-
-}  // namespace
 
 std::vector<Probleme_Feature> Controle_Circulaire(const Feature_Circulaire& f)
 {

@@ -73,6 +73,10 @@ std::int32_t Nb_Features_Corrigees(const std::vector<Controle_Feature>& controle
 // True when one of `problemes` is a fault to look at.
 bool A_Verifier(const std::vector<Probleme_Feature>& problemes);
 
+// Why the feature's frame cannot be built, in the FEATURE file's words ("3D_DIR parallèle à
+// 3D_NOR : repère impossible"), so that the user knows which key to change; nullptr when it can.
+const char* Cause_Repere_Impossible(const Feature_Commune& feature);
+
 // The section name of a Libelle: "FEAT3 (TYPE2)" gives "FEAT3".
 std::string Section_Du_Libelle(const std::string& libelle);
 

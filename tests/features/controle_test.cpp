@@ -26,6 +26,7 @@ using S = Sorte_Probleme;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr double Pi = std::numbers::pi;
 
@@ -390,12 +391,13 @@ TEST_P(Controle, NamesTheProblemsThatOpenCascadeMeets)
     if (c.relu == Relu::Sans_Fichier) {
         EXPECT_FALSE(compte_rendu.Reussi);
         // The check gives the output's own cause, or for a frame that cannot be built, that
-        // cause in the file's own words.
+        // cause in the file's own words, as the output does.
         const std::string& texte = controles[0].Problemes.back().Texte;
         const std::string debut = "la sortie IGES échouera : ";
         if (texte.find("repère impossible") != std::string::npos) {
             EXPECT_EQ("3D_DIR parallèle à 3D_NOR : repère impossible", texte);
-            EXPECT_THAT(compte_rendu.Cause, HasSubstr("matrice de déterminant nul"));
+            EXPECT_THAT(compte_rendu.Cause, HasSubstr(" : " + texte));
+            EXPECT_THAT(compte_rendu.Cause, Not(HasSubstr("déterminant")));
             return;
         }
         ASSERT_THAT(texte, ::testing::StartsWith(debut));

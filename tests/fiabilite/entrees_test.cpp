@@ -312,7 +312,8 @@ TEST_F(Entrees, FeaturesSansPoints_LesMessagesNeBloquentPas)
     EXPECT_EQ(conversion.statut, 3);
     EXPECT_EQ(Compte(conversion.erreurs, "\n"), 5u) << conversion.erreurs;
     EXPECT_NE(conversion.erreurs.find("échec de l'écriture de " + igs.string() +
-                                      " : feature FEAT1 (TYPE2) : repère dégénéré"),
+                                      " : feature FEAT1 (TYPE2) : 3D_NOR nul ou absent : "
+                                      "repère impossible"),
               std::string::npos)
         << conversion.erreurs.substr(conversion.erreurs.size() - 300);
     EXPECT_EQ(Lit_Fichier(igs), "ancienne sortie\r\n");
