@@ -8,6 +8,7 @@
 // Runs on Qt's offscreen platform: the view is shown there and draws as on a screen.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,16 +58,22 @@ Mesure Geste(Vue_Apercu& vue, const std::function<void(int)>& pas, const std::fu
     minuterie.setInterval(Periode_Evenements_Ms);
     QObject::connect(&minuterie, &QTimer::timeout, [&] { pas(i++); });
     minuterie.start();
-    while (chrono.elapsed() < Duree_Geste_Ms) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
+    // The window's thread sleeps between its events, as under the program's own loop: a loop
+    // that polled would take a core from the drawing.
+    QEventLoop boucle;
+    QTimer::singleShot(Duree_Geste_Ms, &boucle, &QEventLoop::quit);
+    boucle.exec();
     minuterie.stop();
     fini = true;
     depuis_fin.start();
     fin();
-    while (finale < 0 && depuis_fin.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
+    QEventLoop attente;
+    const auto arrivee = QObject::connect(&vue, &Vue_Apercu::Image_Prete, &attente, [&](bool) {
+        if (finale >= 0) attente.quit();
+    });
+    QTimer::singleShot(5000, &attente, &QEventLoop::quit);
+    if (finale < 0) attente.exec();
+    QObject::disconnect(arrivee);
     QObject::disconnect(connexion);
     Mesure m;
     m.images = static_cast<int>(images.size());
@@ -163,12 +170,10 @@ int main(int argc, char** argv)
     // The first whole frame.
     QElapsedTimer attente;
     attente.start();
-    bool premiere = false;
-    const auto c = QObject::connect(&vue, &Vue_Apercu::Image_Prete, [&](bool) { premiere = true; });
-    while (!premiere && attente.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    QObject::disconnect(c);
+    QEventLoop boucle;
+    QObject::connect(&vue, &Vue_Apercu::Image_Prete, &boucle, &QEventLoop::quit);
+    QTimer::singleShot(10000, &boucle, &QEventLoop::quit);
+    boucle.exec();
     std::printf("%d features, graine %llu, vue 1280 × 800 ; première image %lld ms\n", nombre,
                 static_cast<unsigned long long>(graine), static_cast<long long>(attente.elapsed()));
     Affiche("tourner (bouton gauche)", Tire(vue, Qt::LeftButton));

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "affichage_travail.h"
+#include "memoire.h"
 #include "texte.h"
 
 namespace brenvale::shell {
@@ -213,6 +214,8 @@ void Feat_Frm::Relie_Travail()
         recents_->Permet(true);
         setAcceptDrops(true);
     });
+    // A reading's memory, and the library it replaced, go back to the system.
+    connect(&travail_, &Travail::Terminee, this, &Rend_Memoire_Libre);
     // The user chose to wait for the writing's end before the window closes.
     connect(&travail_, &Travail::Terminee, this, [this] {
         if (fermeture_attendue_ && !travail_.En_Cours()) {
@@ -298,7 +301,10 @@ void Feat_Frm::Ajoute_Log(std::string_view texte)
 
 void Feat_Frm::Signale(Gravite gravite, std::string_view genre, std::string_view texte)
 {
-    MessageLOG_->Ajoute_Ligne(Texte_Affichable(texte), gravite, Texte_Affichable(genre));
+    // Thousands of lines of one kind may come: those counted are never decoded.
+    if (genre.empty() || MessageLOG_->Compte_Ligne(Texte_Affichable(genre), gravite)) {
+        MessageLOG_->Imprime_Ligne(Texte_Affichable(texte), gravite);
+    }
 }
 
 void Feat_Frm::Message_Log(std::string_view texte)

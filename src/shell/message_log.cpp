@@ -70,18 +70,27 @@ void MessageLOG::Ajoute_Log(const QString& texte) { Imprime(texte, false, false)
 
 void MessageLOG::Ajoute_Ligne(const QString& texte, Gravite gravite, const QString& genre)
 {
-    const bool probleme = gravite == Gravite::Probleme;
-    if (!genre.isEmpty()) {
-        Genre& g = genres_[genre];
-        if (++g.lignes > Lignes_Par_Genre) {
-            if (g.lignes == Lignes_Par_Genre + 1) {
-                g.probleme = probleme;
-                genres_depasses_.append(genre);
-            }
-            return;
-        }
+    if (genre.isEmpty() || Compte_Ligne(genre, gravite)) {
+        Imprime_Ligne(texte, gravite);
     }
-    Imprime(texte, probleme, false);
+}
+
+bool MessageLOG::Compte_Ligne(const QString& genre, Gravite gravite)
+{
+    Genre& g = genres_[genre];
+    if (++g.lignes <= Lignes_Par_Genre) {
+        return true;
+    }
+    if (g.lignes == Lignes_Par_Genre + 1) {
+        g.probleme = gravite == Gravite::Probleme;
+        genres_depasses_.append(genre);
+    }
+    return false;
+}
+
+void MessageLOG::Imprime_Ligne(const QString& texte, Gravite gravite)
+{
+    Imprime(texte, gravite == Gravite::Probleme, false);
 }
 
 void MessageLOG::Clot_Genres()

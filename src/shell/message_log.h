@@ -41,6 +41,12 @@ public:
     // kind `genre` (not empty) past the command's first Lignes_Par_Genre of that kind is counted
     // instead.
     void Ajoute_Ligne(const QString& texte, Gravite gravite, const QString& genre = {});
+    // Counts a line of kind `genre` (not empty) and tells whether it is to be printed: false
+    // once the command has printed Lignes_Par_Genre of that kind. Ajoute_Ligne counts by itself;
+    // this is for a caller that would rather not build the text of a line that is not printed.
+    bool Compte_Ligne(const QString& genre, Gravite gravite);
+    // Prints `texte` as a line already counted by Compte_Ligne.
+    void Imprime_Ligne(const QString& texte, Gravite gravite);
     // Closes each kind whose lines were counted with its Ligne_Restantes, in the order the kinds
     // came, and starts counting anew. The command's work has ended; a new command closes them too.
     void Clot_Genres();

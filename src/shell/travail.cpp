@@ -11,6 +11,10 @@ namespace brenvale::shell {
 
 // Passing messages on stops after this long, so that the window repaints in between.
 constexpr int Budget_Transmission_Ms = 20;
+// The messages a work queues are passed on this long after the first of them: the window's
+// thread wakes a few dozen times a second, not once per message (a plate of 32,767 features can
+// queue as many lines), and leaves the cores to the work meanwhile.
+constexpr int Delai_Transmission_Ms = 15;
 
 Messagerie_File::Messagerie_File(Messagerie& cible) : cible_(cible) {}
 
@@ -32,7 +36,10 @@ void Messagerie_File::Retient(Message_Retenu message)
 
 void Messagerie_File::Planifie()
 {
-    QMetaObject::invokeMethod(this, &Messagerie_File::Passe, Qt::QueuedConnection);
+    // From the work's thread: the timer starts on the window's.
+    QMetaObject::invokeMethod(
+        this, [this] { QTimer::singleShot(Delai_Transmission_Ms, this, &Messagerie_File::Passe); },
+        Qt::QueuedConnection);
 }
 
 void Messagerie_File::Passe()

@@ -13,6 +13,7 @@
 #include "chemins.h"
 #include "conversion/apercu_scene.h"
 #include "dialogues.h"
+#include "memoire.h"
 #include "reglages_utilisateur.h"
 #include "texte.h"
 
@@ -112,6 +113,8 @@ Fenetre_Apercu::Fenetre_Apercu(QWidget* parent, Dialogues* dialogues)
             &Fenetre_Apercu::Enregistre_Liste);
 
     affichage_travail_ = new Affichage_Travail(*statusBar(), construction_);
+    // The scene and list of the library shown before go back to the system.
+    connect(&construction_, &Travail::Terminee, this, &Rend_Memoire_Libre);
     connect(affichage_travail_, &Affichage_Travail::Annulation, this, [this] { annulee_ = true; });
 
     resize(1250, 650);
