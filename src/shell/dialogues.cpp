@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdio>
 
 #include "identite.h"
 
@@ -78,6 +79,27 @@ int Dialogues_Qt::question(QWidget* parent, const QString& texte, const QStringL
         boite->exec();
         return Choix_Fait(*boite);
     });
+}
+
+QString Dialogues_Sans_Fenetre::ouvrir_fichier(QWidget*, const QString&, const QString&)
+{
+    return {};
+}
+
+QString Dialogues_Sans_Fenetre::enregistrer_fichier(QWidget*, const QString&, const QString&)
+{
+    return {};
+}
+
+void Dialogues_Sans_Fenetre::message(QWidget*, const QString& texte)
+{
+    std::fprintf(stderr, "%s\n", texte.toLocal8Bit().constData());
+}
+
+int Dialogues_Sans_Fenetre::question(QWidget* parent, const QString& texte, const QStringList&)
+{
+    message(parent, texte);
+    return 0;
 }
 
 std::unique_ptr<QMessageBox> Cree_Boite_Message(QWidget* parent, const QString& texte)

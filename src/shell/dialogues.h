@@ -42,6 +42,18 @@ public:
     int question(QWidget* parent, const QString& texte, const QStringList& choix) override;
 };
 
+// Dialogs for a run that no one watches (the window's pictures made for the documentation): a
+// file dialog answers as cancelled, a question with its first choice, and a message box is
+// printed on standard error.
+class Dialogues_Sans_Fenetre final : public Dialogues {
+public:
+    QString ouvrir_fichier(QWidget* parent, const QString& filtre, const QString& dossier) override;
+    QString enregistrer_fichier(QWidget* parent, const QString& filtre,
+                                const QString& propose) override;
+    void message(QWidget* parent, const QString& texte) override;
+    int question(QWidget* parent, const QString& texte, const QStringList& choix) override;
+};
+
 // Gives the keyboard back to the window of `parent` (nothing for nullptr): made active and its
 // focused control focused again.
 void Rend_Le_Clavier(QWidget* parent);

@@ -190,11 +190,10 @@ QVariant Modele_Features::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ToolTipRole) {
         // The texts a narrow column cuts short.
-        if (index.column() == Problemes && !l.problemes.isEmpty()) {
-            return l.problemes;
-        }
-        if (index.column() == Nom && !l.nom.isEmpty()) {
-            return l.nom;
+        const int c = index.column();
+        if (c == Nom || c == Dimensions || c == Problemes) {
+            const QString texte = data(index, Qt::DisplayRole).toString();
+            return texte.isEmpty() ? QVariant() : QVariant(texte);
         }
         return {};
     }

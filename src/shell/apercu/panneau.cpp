@@ -306,6 +306,10 @@ void Panneau_Features::Ajuste_Colonnes()
 
 void Panneau_Features::Repartit_Colonnes()
 {
+    // Nothing fitted yet: the columns keep the table's own widths.
+    if (largeurs_[Modele_Features::Section] == 0) {
+        return;
+    }
     QHeaderView* entete = table_->horizontalHeader();
     ajustement_ = true;
     int total = 0;
