@@ -345,18 +345,19 @@ void Feat_Frm::closeEvent(QCloseEvent* evenement)
             evenement->ignore();  // already waiting for its end, as the user chose
             return;
         }
+        // A writing that returns while the question is up keeps its end for after the answer:
+        // a cancel then learns that the new file was already in place.
+        travail_.Retient_Fin(true);
         const int choix = dialogues_.question(atelier_->Parent_Dialogue(), Question_Fermeture(),
                                               Choix_Fermeture());
-        // The writing may have ended while the question was up.
-        if (travail_.En_Cours()) {
-            if (choix == 0) {
-                fermeture_attendue_ = true;
-                affichage_travail_->Precise(QStringLiteral("fermeture à la fin"));
-                evenement->ignore();
-                return;
-            }
-            Annule_Travail();
+        travail_.Retient_Fin(false);
+        if (choix == 0) {
+            fermeture_attendue_ = true;
+            affichage_travail_->Precise(QStringLiteral("fermeture à la fin"));
+            evenement->ignore();
+            return;
         }
+        Annule_Travail();
     } else {
         // A reading or a check is cancelled: the plate read before stays.
         travail_.Annule();

@@ -181,7 +181,7 @@ void Travail::Attends()
     }
     fil_->wait();
     while (fil_ != nullptr) {
-        if (messages_ != nullptr && messages_->En_Transmission()) {
+        if (fin_retenue_ || (messages_ != nullptr && messages_->En_Transmission())) {
             return;
         }
         Termine(generation_);
@@ -199,7 +199,7 @@ void Travail::Termine(std::uint64_t generation)
     // The work's own messages come before what its end prints. They are passed on a slice at a
     // time (thousands of lines would hold the window for a long moment at once), or are held
     // under a message box: the end waits for them.
-    if (messages_ != nullptr && !messages_->Tout_Transmis()) {
+    if (fin_retenue_ || (messages_ != nullptr && !messages_->Tout_Transmis())) {
         QTimer::singleShot(10, this, [this, generation] { Termine(generation); });
         return;
     }

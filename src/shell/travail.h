@@ -104,6 +104,9 @@ public:
     const Progression* progression() const { return progression_.get(); }
     // Asks the running work to stop at its next check; its messages not yet shown are dropped.
     void Annule();
+    // While `oui`, a work that returns waits for its end to be shown: the window asks the user
+    // what to do with the work, and the answer must still be able to cancel it.
+    void Retient_Fin(bool oui) { fin_retenue_ = oui; }
     // Waits for the running work to return, then runs its `fin`. For the end of the program and
     // for tests. Under a message box that the work's messages opened, the end cannot come before
     // the box is closed: returns once the work has returned, its end still to come.
@@ -127,6 +130,7 @@ private:
     std::function<void(const Issue_Travail&)> fin_;
     QString nom_;
     Fermeture_Travail fermeture_ = Fermeture_Travail::Annuler;
+    bool fin_retenue_ = false;
 };
 
 }  // namespace brenvale::shell

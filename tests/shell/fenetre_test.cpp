@@ -968,13 +968,19 @@ private slots:
     void fermer_pendant_une_ecriture_data()
     {
         QTest::addColumn<int>("choix");
-        QTest::newRow("attendre la fin") << 0;
-        QTest::newRow("annuler l'ecriture") << 1;
+        QTest::addColumn<bool>("finie_pendant_la_question");
+        QTest::newRow("attendre la fin") << 0 << false;
+        QTest::newRow("annuler l'ecriture") << 1 << false;
+        // The file was whole before the user answered: the cancel cannot keep the earlier one,
+        // and the user is told so before the window goes.
+        QTest::newRow("annuler une ecriture finie") << 1 << true;
+        QTest::newRow("attendre une ecriture finie") << 0 << true;
     }
 
     void fermer_pendant_une_ecriture()
     {
         QFETCH(int, choix);
+        QFETCH(bool, finie_pendant_la_question);
         QTemporaryDir dossier;
         const QString plaque = dossier.filePath(QStringLiteral("grande.feat"));
         const QString igs = dossier.filePath(QStringLiteral("grande.igs"));
@@ -988,10 +994,32 @@ private slots:
         Ouvre(fenetre, plaque);
         Commande(fenetre, "mnuIges")->trigger();
         QVERIFY(fenetre.travail().En_Cours());
+        if (finie_pendant_la_question) {
+            dialogues.pendant_question = [&fenetre] {
+                const brenvale::Progression* progression = fenetre.travail().progression();
+                for (int i = 0; i < 20000 && progression->Fait() < 1.0; ++i) {
+                    QThread::msleep(1);
+                }
+                QThread::msleep(50);
+                // What runs under the question's own loop.
+                QCoreApplication::processEvents();
+                QThread::msleep(30);
+                QCoreApplication::processEvents();
+            };
+        }
         const bool fermee = fenetre.close();
         QCOMPARE(dialogues.questions, QStringList{brenvale::shell::Question_Fermeture()});
         QCOMPARE(brenvale::shell::Choix_Fermeture(),
                  (QStringList{"Attendre la fin", "Annuler l'écriture"}));
+        if (choix == 1 && finie_pendant_la_question) {
+            QVERIFY(fermee);
+            QVERIFY(!fenetre.isVisible());
+            const QString texte =
+                "Ecriture terminée avant l'annulation : " + Vu(igs) + " a été écrit";
+            QCOMPARE(dialogues.messages, QStringList{texte});
+            QVERIFY(Contenu(igs).startsWith(QByteArray(72, '*')));
+            return;
+        }
         if (choix == 1) {
             QVERIFY(fermee);
             QVERIFY(!fenetre.isVisible());
