@@ -68,11 +68,13 @@ int Controle_Fichier(const std::string& entree, std::ostream& sortie, std::ostre
     messages.Ajoute_Log("Relecture : " + entree);
     const std::int16_t statut = Relecture_Feature(entree, bibliotheque, table, messages);
     if (statut != Relecture_Reussie) {
+        std::string cause = Cause_Refus_Relecture(statut);
+        if (cause.empty()) {
+            cause = statut == Relecture_Fichier_Instable ? "le fichier a changé pendant la lecture"
+                                                         : "fichier introuvable ou illisible";
+        }
         erreurs << "ATTENTION ERREUR\n"
-                << "brenvale-convert : "
-                << (statut == Relecture_Fichier_Instable ? "le fichier a changé pendant la lecture"
-                                                         : "fichier introuvable ou illisible")
-                << " : " << Texte_Affichable(entree) << '\n';
+                << "brenvale-convert : " << cause << " : " << Texte_Affichable(entree) << '\n';
         return Conversion_Entree_Illisible;
     }
 

@@ -24,10 +24,13 @@ Compte_Rendu_Conversion Lit_Bibliotheque(const std::string& chemin,
             compte_rendu.Cause = "opération annulée";
             return compte_rendu;
         }
-        compte_rendu.Cause = chemin + " : " +
-                             (statut == Relecture_Fichier_Instable
-                                  ? std::string("le fichier a changé pendant la lecture")
-                                  : Cause_Entree(chemin));
+        std::string cause = Cause_Refus_Relecture(statut);
+        if (cause.empty()) {
+            cause = statut == Relecture_Fichier_Instable
+                        ? std::string("le fichier a changé pendant la lecture")
+                        : Cause_Entree(chemin);
+        }
+        compte_rendu.Cause = chemin + " : " + cause;
     } catch (const std::bad_alloc&) {
         compte_rendu.Cause = chemin + " : mémoire insuffisante pour lire le fichier";
         compte_rendu.Imprevu = true;

@@ -629,7 +629,35 @@ bool Bibliotheque_Pleine(std::int16_t compteur, const std::string& section, Mess
     return true;
 }
 
+// True when `profil` holds a [FICHIER] section or a section named FEAT and a number: what every
+// FEATURE file holds, however faulty. A file with neither was never one.
+bool Est_Fichier_Feature(const Profil_Ini& profil)
+{
+    if (profil.Trouve_Section("FICHIER").Existe()) {
+        return true;
+    }
+    for (const std::string_view nom : profil.Noms_Sections()) {
+        if (nom.size() > 4 && nom.starts_with("feat") &&
+            nom.find_first_not_of("0123456789", 4) == std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string Cause_Refus_Relecture(std::int16_t statut)
+{
+    switch (statut) {
+        case Relecture_Fichier_Vide:
+            return "fichier vide : ce n'est pas un fichier FEATURE";
+        case Relecture_Pas_Feature:
+            return "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT)";
+        default:
+            return {};
+    }
+}
 
 bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
                           std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
@@ -797,11 +825,19 @@ std::int16_t Relecture_Feature(const std::string& chemin, Bibliotheque_Feature& 
     }
     Codage_Fichier codage;
     octets = Octets_Windows1252(std::move(octets), codage);
+    const Profil_Ini profil(std::move(octets));
+    // Read as an empty plate, such a file would replace the plate loaded and give a save of
+    // nothing: it is refused as an unreadable one.
+    if (profil.Vide()) {
+        return Relecture_Fichier_Vide;
+    }
+    if (!Est_Fichier_Feature(profil)) {
+        return Relecture_Pas_Feature;
+    }
     if (codage.Nom != nullptr) {
         messages.Ajoute_Log(std::string("Fichier : texte ") + codage.Nom +
                             " (marque d'ordre des octets), lu en Windows-1252");
     }
-    const Profil_Ini profil(std::move(octets));
     if (!Relecture_Profil(profil, chemin, bibliotheque, table, messages, bilan, plage)) {
         return Relecture_Annulee;
     }

@@ -22,7 +22,16 @@ enum Statut_Relecture : std::int16_t {
     Relecture_Fichier_Instable = 97,
     // The reading was asked to stop through its progress range: nothing changed.
     Relecture_Annulee = 96,
+    // The file holds no byte: it is no FEATURE file, and nothing changed.
+    Relecture_Fichier_Vide = 95,
+    // The file holds neither a [FICHIER] section nor any FEAT section (an image, a text of
+    // another program): it is no FEATURE file, and nothing changed.
+    Relecture_Pas_Feature = 94,
 };
+
+// Why a file was refused as no FEATURE file, in the user's words, for Relecture_Fichier_Vide and
+// Relecture_Pas_Feature; the empty text for any other status.
+std::string Cause_Refus_Relecture(std::int16_t statut);
 
 // How many times in all a file that changes while it is read is read before it is refused.
 inline constexpr int Lectures_Maximales = 3;

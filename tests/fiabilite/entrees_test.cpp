@@ -85,13 +85,6 @@ std::string Bruit(std::size_t taille, unsigned graine)
 INSTANTIATE_TEST_SUITE_P(
     Fiabilite, Entree_Mauvaise,
     ::testing::Values(
-        // No [FICHIER] section: nothing to read, and said so.
-        Cas_Entree{"OctetsQuelconques",
-                   [] { return Bruit(1 << 16, 3); },
-                   0,
-                   {"Fichier : pas de section [FICHIER], NbFeatures lu comme 0"},
-                   1,
-                   4},
         Cas_Entree{"OctetsQuelconquesPuisUnTrou",
                    [] { return Bruit(1 << 16, 4) + "\r\n" + Fichier("1", Section(1, Trou)); },
                    1,
@@ -408,7 +401,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "accès refusé (Permission denied)", true},
         // A regular file whose reading fails: the process's own memory at address 0.
         Cas_Illisible{"ErreurDeLecture", [](const fs::path&) { return fs::path("/proc/self/mem"); },
-                      "fichier illisible (Input/output error)"}),
+                      "fichier illisible (Input/output error)"},
+        // Files that are no FEATURE file: read as an empty plate, they would give an empty IGES
+        // file in place of the earlier one.
+        Cas_Illisible{"FichierVide",
+                      [](const fs::path& d) {
+                          test::Ecrit_Fichier(d / "vide.feat", "");
+                          return d / "vide.feat";
+                      },
+                      "fichier vide : ce n'est pas un fichier FEATURE"},
+        Cas_Illisible{"OctetsQuelconques",
+                      [](const fs::path& d) {
+                          test::Ecrit_Fichier(d / "image.feat", Bruit(1 << 16, 3));
+                          return d / "image.feat";
+                      },
+                      "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT)"}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 }  // namespace

@@ -133,8 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         Cas_Lecture{"SansSectionFichier", Trous(1), Fichier("0", ""), 4,
                     "Fichier : pas de section [FICHIER], NbFeatures lu comme 0",
                     ", 2 défaut(s) du fichier"},
-        Cas_Lecture{"FichierVide", "", Fichier("0", ""), 4,
-                    "Fichier : fichier vide, aucune feature lue", ", 1 défaut(s) du fichier"},
         // FEAT007 is no FEATn: not counted among the sections beyond.
         Cas_Lecture{"SectionsAuDelaDeNbFeatures", Fichier("5", Trous(23) + "[FEAT007]\r\n" + Trou),
                     Fichier("5", Trous(5)), 4,

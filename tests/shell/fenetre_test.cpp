@@ -298,22 +298,44 @@ private slots:
 
     // A failed open says which file and why, in the log and in a box, and leaves the window
     // with what it held, named as before; a save then writes that plate under its own name.
+    // A file that is no FEATURE file (an image renamed, an empty file) is refused as a missing
+    // one is: it never replaces the plate with an empty one that a save would write.
     void ouverture_echouee_puis_sortie_data()
     {
         QTest::addColumn<bool>("lu_avant");
         QTest::addColumn<QStringList>("arbre");
-        QTest::newRow("avant toute relecture") << false << Arbre_Zero;
-        QTest::newRow("apres une relecture") << true << Arbre_Trois;
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("contenu");  // null: no such file
+        QTest::addColumn<QString>("cause");
+        const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
+        const QString pas_feature = QStringLiteral(
+            "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT)");
+        const QString vide = QStringLiteral("fichier vide : ce n'est pas un fichier FEATURE");
+        for (const bool lu : {false, true}) {
+            const char* quand = lu ? "apres une relecture" : "avant toute relecture";
+            const QStringList arbre = lu ? Arbre_Trois : Arbre_Zero;
+            QTest::addRow("absent, %s", quand)
+                << lu << arbre << QStringLiteral("absent.feat") << QByteArray()
+                << QStringLiteral("fichier introuvable");
+            QTest::addRow("image, %s", quand)
+                << lu << arbre << QStringLiteral("image.feat") << png << pas_feature;
+            QTest::addRow("vide, %s", quand)
+                << lu << arbre << QStringLiteral("vide.feat") << QByteArray("") << vide;
+        }
     }
 
     void ouverture_echouee_puis_sortie()
     {
         QFETCH(bool, lu_avant);
         QFETCH(QStringList, arbre);
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, cause);
         QTemporaryDir dossier;
         const QString present = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(present, Feature_Trois());
-        const QString absent = dossier.filePath(QStringLiteral("absent.feat"));
+        const QString absent = dossier.filePath(nom);
+        if (!contenu.isNull()) Ecrit(absent, contenu);
         Dialogues_Simules dialogues;
         if (lu_avant) dialogues.reponses_ouvrir << present;
         dialogues.reponses_ouvrir << absent;
@@ -321,7 +343,7 @@ private slots:
         Feat_Frm fenetre(dialogues);
         if (lu_avant) Choisit(fenetre, "mnuImport");
         Choisit(fenetre, "mnuImport");
-        const QString erreur = "ATTENTION ERREUR : " + Vu(absent) + " : fichier introuvable";
+        const QString erreur = "ATTENTION ERREUR : " + Vu(absent) + " : " + cause;
         QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
                  (QStringList{"Relecture : " + Vu(absent), erreur}));
         QCOMPARE(fenetre.journal()->lignes_problemes(), QStringList{erreur});
@@ -348,8 +370,9 @@ private slots:
         QFile sortie(dossier.filePath(QStringLiteral("sortie.igs")));
         QVERIFY(sortie.open(QIODevice::ReadOnly));
         // The start section names the plate read, cut at its 72 columns.
-        const QByteArray nom = QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
-        QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom.left(72 - 19)));
+        const QByteArray nom_local =
+            QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
+        QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom_local.left(72 - 19)));
     }
 
     // Each command's lines follow the earlier ones; RAZ Log alone empties the log. Problem lines

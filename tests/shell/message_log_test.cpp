@@ -244,6 +244,36 @@ private slots:
         QVERIFY(journal.lignes().isEmpty());
     }
 
+    // A cancelled work's kinds are forgotten, not closed: the lines it did not print are in no
+    // preview either, and a closing line would send the user there. Counting starts anew. A
+    // caller that counts before building its text (Compte_Ligne, then Imprime_Ligne) is held to
+    // the same 50.
+    void genres_oublies_a_l_annulation()
+    {
+        MessageLOG journal;
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        const QString genre = QStringLiteral("3D_ORI illisible, lu comme 0;0;0");
+        int imprimees = 0;
+        for (int i = 0; i < 80; ++i) {
+            if (journal.Compte_Ligne(genre, Gravite::Probleme)) {
+                journal.Imprime_Ligne(QStringLiteral("p%1").arg(i), Gravite::Probleme);
+                ++imprimees;
+            }
+        }
+        QCOMPARE(imprimees, 50);
+        QCOMPARE(journal.lignes().last(), QStringLiteral("p49"));
+        QCOMPARE(journal.lignes_problemes().size(), 50);
+        journal.Oublie_Genres();
+        journal.Clot_Genres();
+        QCOMPARE(journal.lignes().size(), 51);
+        journal.Affiche_Message(QStringLiteral("Relecture : b.feat"));
+        QCOMPARE(journal.lignes().size(), 52);  // no closing line before the new command either
+        for (int i = 0; i < 50; ++i) {
+            QVERIFY(journal.Compte_Ligne(genre, Gravite::Probleme));
+        }
+        QVERIFY(!journal.Compte_Ligne(genre, Gravite::Probleme));
+    }
+
     void ligne_restantes_data()
     {
         QTest::addColumn<int>("restantes");
