@@ -5,11 +5,16 @@
 //   fenetre_banc [nombre [graine]]
 //   fenetre_banc fichier.feat      the same with a FEATURE file of one's own (a plate whose frames
 //                                  were typed with rounded vectors logs a correction per feature)
+//   fenetre_banc --ouvertures fichier.feat [n]
+//                                  opens the file n times (10) as the user does, one after the
+//                                  other: the time of each open until its end is shown, and the
+//                                  program's resident memory after each
 //
 // Runs on Qt's offscreen platform (the window and the preview are shown there and repaint as on
 // a screen); writes into a temporary folder.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -17,7 +22,7 @@
 #include <functional>
 #include <vector>
 
-#include "apercu.h"
+#include "apercu/fenetre_apercu.h"
 #include "fenetre.h"
 #include "generateur.h"
 
@@ -38,6 +43,11 @@ public:
     void message(QWidget*, const QString& texte) override
     {
         std::fprintf(stderr, "boîte : %s\n", qPrintable(texte));
+    }
+    int question(QWidget*, const QString& texte, const QStringList&) override
+    {
+        std::fprintf(stderr, "question : %s\n", qPrintable(texte));
+        return 0;
     }
 };
 
@@ -88,6 +98,62 @@ Mesure Mesure_Pendant(const std::function<void()>& etape, const std::function<bo
     return m;
 }
 
+// The program's resident memory, in MB (Linux: VmRSS of /proc/self/status).
+double Memoire_Mo()
+{
+    QFile etat(QStringLiteral("/proc/self/status"));
+    if (!etat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& ligne : etat.readAll().split('\n')) {
+        if (ligne.startsWith("VmRSS:")) {
+            return ligne.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+int Ouvertures(const QString& entree, int n)
+{
+    QTemporaryDir dossier;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossier.path());
+    Dialogues_Banc dialogues;
+    Feat_Frm fenetre(dialogues);
+    fenetre.resize(500, 800);
+    fenetre.show();
+    QApplication::processEvents();
+    std::printf("%s ; mémoire au départ %.1f Mo\n", qPrintable(entree), Memoire_Mo());
+    std::vector<double> durees;
+    double premiere = 0;
+    for (int i = 1; i <= n; ++i) {
+        // The window's thread sleeps between its events, as under the program's own loop: a
+        // loop that polled would take a core from the reading.
+        QEventLoop boucle;
+        QObject::connect(&fenetre.travail(), &Travail::Terminee, &boucle, &QEventLoop::quit);
+        QElapsedTimer chrono;
+        chrono.start();
+        fenetre.Ouvre_Feature(entree);
+        if (fenetre.travail().En_Cours()) {
+            boucle.exec();
+        }
+        durees.push_back(static_cast<double>(chrono.nsecsElapsed()) / 1e6);
+        // What the window repaints after the end, then the memory it holds.
+        QApplication::processEvents();
+        const double memoire = Memoire_Mo();
+        if (i == 1) {
+            premiere = memoire;
+        }
+        std::printf("ouverture %2d : %7.1f ms, %lld ligne(s) au journal, mémoire %.1f Mo\n", i,
+                    durees.back(), static_cast<long long>(fenetre.journal()->lignes().size()),
+                    memoire);
+    }
+    std::vector<double> triees = durees;
+    std::sort(triees.begin(), triees.end());
+    std::printf("médiane des ouvertures : %.1f ms ; mémoire après %d / après 1 : %.2f\n",
+                triees[triees.size() / 2], n, premiere > 0 ? Memoire_Mo() / premiere : 0.0);
+    return 0;
+}
+
 void Affiche(const char* nom, const Mesure& m)
 {
     std::printf(
@@ -102,6 +168,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
+    if (arguments.size() >= 3 && arguments[1] == QStringLiteral("--ouvertures")) {
+        return Ouvertures(arguments[2], arguments.size() >= 4 ? arguments[3].toInt() : 10);
+    }
     const bool fichier = arguments.size() >= 2 && arguments[1].endsWith(QStringLiteral(".feat"));
     const int nombre = arguments.size() >= 2 && !fichier ? arguments[1].toInt() : 32767;
     const auto graine = arguments.size() >= 3 ? arguments[2].toULongLong() : 20240611ULL;

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "features/bibliotheque_entites.h"
+#include "features/controle.h"
+#include "features/features.h"
 #include "iges/numerotation_de.h"
 
 namespace brenvale {
@@ -451,15 +453,24 @@ std::vector<Groupe_Apercu> Scene_Apercu::Prend_Groupes()
 namespace {
 
 // The preview draws what it can: a feature the IGES output would fail on is counted and named,
-// and the walk goes on with the next one.
+// and the walk goes on with the next one. The walk stops when the work is asked to.
 class Suivi_Apercu final : public Suivi_Emission {
 public:
-    explicit Suivi_Apercu(Scene_Bibliotheque& scene) : scene_(scene) {}
+    Suivi_Apercu(Scene_Bibliotheque& scene, Etape_Progression& etape) : scene_(scene), etape_(etape)
+    {
+    }
+
+    void Debut_Feature(const Feature_Commune&, const char*, int) override { etape_.Avance(); }
+
+    bool Arret_Demande() const override { return etape_.Annulee(); }
 
     bool Echec_Feature(const Feature_Commune& f, const std::exception& erreur) override
     {
         if (scene_.nb_echecs++ == 0) {
-            scene_.premier_echec = (f.Libelle.empty() ? f.Nom : f.Libelle) + " : " + erreur.what();
+            // A frame that cannot be built in the FEATURE file's words, as the output says it.
+            const char* repere = Cause_Repere_Impossible(f);
+            scene_.premier_echec = (f.Libelle.empty() ? f.Nom : f.Libelle) + " : " +
+                                   (repere != nullptr ? repere : erreur.what());
         }
         return true;
     }
@@ -468,15 +479,19 @@ public:
 
 private:
     Scene_Bibliotheque& scene_;
+    Etape_Progression& etape_;
 };
 
 }  // namespace
 
-Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque)
+Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque,
+                                   const Plage_Progression& plage)
 {
     Scene_Bibliotheque scene;
     Scene_Apercu collecteur;
-    Suivi_Apercu suivi(scene);
+    Etape_Progression etape(plage, "Scène",
+                            static_cast<std::int64_t>(Nombre_Elements(bibliotheque)));
+    Suivi_Apercu suivi(scene, etape);
     // The note's text does not reach the drawing, so its decimal separator does not matter.
     Emet_Bibliotheque(collecteur, bibliotheque, ".", suivi);
     scene.nb_entites = collecteur.Nb_Entites();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/progression.h"
 #include "iges/emetteur.h"
 #include "iges/enregistrements.h"
 #include "import/bibliotheque.h"
@@ -135,7 +136,10 @@ struct Scene_Bibliotheque {
 
 // Runs the feature writers over the library as the IGES output does (colour definition, then the
 // holes, slots and pockets in order), into a Scene_Apercu. A feature that fails is counted and the
-// next ones still run, so that the preview shows everything else.
-Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque);
+// next ones still run, so that the preview shows everything else. Advances `plage` feature by
+// feature ("Scène"); asked to stop there, it stops before the next feature and returns the part
+// built, which the caller drops.
+Scene_Bibliotheque Construit_Scene(const Bibliotheque_Feature& bibliotheque,
+                                   const Plage_Progression& plage = {});
 
 }  // namespace brenvale

@@ -18,9 +18,8 @@ std::string Cause_Refus(std::int16_t statut, const std::string& chemin)
         case Relecture_Fichier_Instable:
             return "le fichier a changé pendant la lecture";
         case Relecture_Fichier_Vide:
-            return "fichier vide : ce n'est pas un fichier FEATURE";
         case Relecture_Pas_Feature:
-            return "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE";
+            return Cause_Refus_Relecture(statut);
         default:
             return Cause_Entree(chemin);
     }

@@ -1,5 +1,6 @@
 #include "features/controle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -199,24 +200,34 @@ std::string Section_Du_Libelle(const std::string& libelle)
     return libelle.substr(0, libelle.find(" ("));
 }
 
-std::vector<Controle_Feature> Controle_Bibliotheque(const Bibliotheque_Feature& bibliotheque)
+std::vector<Controle_Feature> Controle_Bibliotheque(const Bibliotheque_Feature& bibliotheque,
+                                                    const Plage_Progression& plage)
 {
+    const std::size_t total =
+        static_cast<std::size_t>(std::max<std::int16_t>(0, bibliotheque.Nb_Circulaires)) +
+        static_cast<std::size_t>(std::max<std::int16_t>(0, bibliotheque.Nb_Oblongs)) +
+        static_cast<std::size_t>(std::max<std::int16_t>(0, bibliotheque.Nb_Rectangles));
+    Etape_Progression etape(plage, "Contrôle", static_cast<std::int64_t>(total));
     std::vector<Controle_Feature> controles;
-    controles.reserve(static_cast<std::size_t>(bibliotheque.Nb_Circulaires) +
-                      static_cast<std::size_t>(bibliotheque.Nb_Oblongs) +
-                      static_cast<std::size_t>(bibliotheque.Nb_Rectangles));
-    const auto parcourt = [&controles](const auto& tableau, std::int16_t nombre,
-                                       Sorte_Feature sorte, auto controle) {
+    controles.reserve(total);
+    const auto parcourt = [&controles, &etape](const auto& tableau, std::int16_t nombre,
+                                               Sorte_Feature sorte, auto controle) {
         for (std::int32_t i = 1; i <= nombre; ++i) {
             const auto& f = tableau[static_cast<std::size_t>(i)];
             controles.push_back({sorte, i, Section_Du_Libelle(f.Libelle), f.Nom, controle(f)});
+            if (!etape.Avance()) {
+                return false;
+            }
         }
+        return true;
     };
-    parcourt(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, Sorte_Feature::Circulaire,
-             Controle_Circulaire);
-    parcourt(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Sorte_Feature::Oblong, Controle_Oblong);
-    parcourt(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Sorte_Feature::Rectangle,
-             Controle_Rectangle);
+    if (parcourt(bibliotheque.Circulaires, bibliotheque.Nb_Circulaires, Sorte_Feature::Circulaire,
+                 Controle_Circulaire) &&
+        parcourt(bibliotheque.Oblongs, bibliotheque.Nb_Oblongs, Sorte_Feature::Oblong,
+                 Controle_Oblong)) {
+        parcourt(bibliotheque.Rectangles, bibliotheque.Nb_Rectangles, Sorte_Feature::Rectangle,
+                 Controle_Rectangle);
+    }
     return controles;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/progression.h"
 #include "import/bibliotheque.h"
 
 namespace brenvale {
@@ -59,8 +60,11 @@ std::vector<Probleme_Feature> Controle_Circulaire(const Feature_Circulaire& feat
 std::vector<Probleme_Feature> Controle_Oblong(const Feature_Oblong& feature);
 std::vector<Probleme_Feature> Controle_Rectangle(const Feature_Rectangle& feature);
 
-// Every feature of the library in output order (holes, slots, pockets), with its problems.
-std::vector<Controle_Feature> Controle_Bibliotheque(const Bibliotheque_Feature& bibliotheque);
+// Every feature of the library in output order (holes, slots, pockets), with its problems. The
+// check advances `plage` feature by feature ("Contrôle"); asked to stop there, it returns the
+// features checked so far, which the caller drops.
+std::vector<Controle_Feature> Controle_Bibliotheque(const Bibliotheque_Feature& bibliotheque,
+                                                    const Plage_Progression& plage = {});
 
 // How many of the checked features have at least one problem that is not a correction.
 std::int32_t Nb_Features_A_Verifier(const std::vector<Controle_Feature>& controles);

@@ -7,18 +7,19 @@ namespace brenvale {
 
 namespace {
 
-std::string Description(const char* section, const std::string& chemin)
+// How a failure names these files to the user: which of the two a failure met (the records of
+// the Parameter Data or of the Directory Entry section) means nothing to them.
+std::string Description(const std::string& chemin)
 {
-    return std::string("fichier temporaire des enregistrements ") + section + " de « " + chemin +
-           " »";
+    return "fichier temporaire de la sortie « " + chemin + " »";
 }
 
 }  // namespace
 
 Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite) : limite_(limite)
 {
-    p_.emplace(cible, Description("P", cible.Chemin()), true);
-    d_.emplace(cible, Description("D", cible.Chemin()), true);
+    p_.emplace(cible, Description(cible.Chemin()), true);
+    d_.emplace(cible, Description(cible.Chemin()), true);
     tampon_p_ = &p_->Tampon();
     tampon_d_ = &d_->Tampon();
     parametres_.reserve(256);
@@ -26,8 +27,8 @@ Sortie_IGES::Sortie_IGES(const Cible_Sortie& cible, std::int32_t limite) : limit
 
 Sortie_IGES::Sortie_IGES(const std::string& chemin, std::int32_t limite) : limite_(limite)
 {
-    p_.emplace(chemin, Description("P", chemin));
-    d_.emplace(chemin, Description("D", chemin));
+    p_.emplace(chemin, Description(chemin));
+    d_.emplace(chemin, Description(chemin));
     tampon_p_ = &p_->Tampon();
     tampon_d_ = &d_->Tampon();
     parametres_.reserve(256);

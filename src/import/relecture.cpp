@@ -658,6 +658,18 @@ bool Bibliotheque_Pleine(std::int16_t compteur, const std::string& section, Mess
 
 }  // namespace
 
+std::string Cause_Refus_Relecture(std::int16_t statut)
+{
+    switch (statut) {
+        case Relecture_Fichier_Vide:
+            return "fichier vide : ce n'est pas un fichier FEATURE";
+        case Relecture_Pas_Feature:
+            return "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE";
+        default:
+            return {};
+    }
+}
+
 bool Relecture_Un_Feature(const Profil_Ini& profil, const std::string& section,
                           std::int16_t& compteur, Bibliotheque_Feature& bibliotheque,
                           Messagerie& messages, Bilan_Relecture& bilan)

@@ -28,6 +28,10 @@ enum Statut_Relecture : std::int16_t {
     Relecture_Pas_Feature = 94,
 };
 
+// Why a file was refused as no FEATURE file, in the user's words, for Relecture_Fichier_Vide and
+// Relecture_Pas_Feature; the empty text for any other status.
+std::string Cause_Refus_Relecture(std::int16_t statut);
+
 // How many times in all a file that changes while it is read is read before it is refused.
 inline constexpr int Lectures_Maximales = 3;
 

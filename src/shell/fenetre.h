@@ -1,38 +1,43 @@
-// The main window: menus, the library tree, the log panel, and the open and save commands.
+// The main window: the library tree and the log in a splitter, the menus, the status bar's work
+// display, and the wiring between them and the commands.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSettings>
 #include <memory>
 #include <string_view>
 
 #include "a_propos.h"
-#include "apercu.h"
+#include "apercu/fenetre_apercu.h"
 #include "arbre_feature.h"
+#include "atelier.h"
 #include "base/messagerie.h"
-#include "conversion/reglages.h"
+#include "commande_ouverture.h"
+#include "commande_sortie.h"
 #include "dialogues.h"
-#include "import/bibliotheque.h"
+#include "fichiers_recents.h"
 #include "message_log.h"
+#include "reglages_utilisateur.h"
 #include "travail.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
-class QTimer;
+class QSplitter;
 
 namespace brenvale::shell {
+
+class Affichage_Travail;
 
 class Feat_Frm : public QMainWindow, public Messagerie {
     Q_OBJECT
 
 public:
     // Builds the window at its designed size, centred on its screen, with the default families
-    // in the tree. Every modal question goes through `dialogues`, which must outlive the window.
+    // in the tree and the tree and log shared as the user left them. Every modal question goes
+    // through `dialogues`, which must outlive the window.
     explicit Feat_Frm(Dialogues& dialogues, QWidget* parent = nullptr);
     ~Feat_Frm() override;
 
@@ -52,11 +57,8 @@ public:
     Travail& travail() { return travail_; }
     // Asks the running work to stop (the status bar's "Annuler").
     void Annule_Travail();
-
-    // Lays the controls out for an inner size of `largeur` × `hauteur` pixels. A step that would
-    // give a negative size is skipped and the next steps still run; a minimised window is left as
-    // it is.
-    void Dispose_Controles(int largeur, int hauteur);
+    // True while the window waits for a writing to end to close, as the user chose.
+    bool Fermeture_Attendue() const { return fermeture_attendue_; }
 
     // Messagerie: the core's lines go to the log panel, its questions to a message box.
     void Ajoute_Log(std::string_view texte) override;
@@ -68,18 +70,20 @@ public:
     TreeViewTOOL* arbre() const { return TreeViewTOOL_; }
     MessageLOG* journal() const { return MessageLOG_; }
     QWidget* support() const { return Support_BTN_; }
+    // The splitter that shares the height between the tree (above) and the log.
+    QSplitter* separateur() const { return separateur_; }
     // The about box while it is open, else nullptr.
     frmAbout* a_propos() const { return frmAbout_; }
     // The 3D preview while it is open, else nullptr.
     Fenetre_Apercu* apercu() const { return apercu_; }
-    const Bibliotheque_Feature& bibliotheque() const { return *bibliotheque_; }
-    const Table_Familles& familles() const { return table_; }
+    const Bibliotheque_Feature& bibliotheque() const { return *plaque_.bibliotheque; }
+    const Table_Familles& familles() const { return plaque_.table; }
     // The FEATURE file whose library the window holds; empty before any successful reading.
-    const QString& fichier_charge() const { return fichier_charge_; }
+    const QString& fichier_charge() const { return plaque_.fichier; }
     // The recent files' submenu, most recent first.
     QMenu* menu_recents() const { return mnuRecents_; }
-    QProgressBar* barre_progression() const { return barre_progression_; }
-    QPushButton* bouton_annuler() const { return bouton_annuler_; }
+    QProgressBar* barre_progression() const;
+    QPushButton* bouton_annuler() const;
 
 public slots:
     void mnuImport_Click();
@@ -91,78 +95,51 @@ public slots:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
-    void changeEvent(QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
     void dragEnterEvent(QDragEnterEvent* evenement) override;
     void dropEvent(QDropEvent* evenement) override;
 
 private:
-    struct Relecture_En_Cours;
-
+    void Cree_Disposition();
     void Cree_Menus();
-    void Cree_Barre_Etat();
-    bool Refuse_Pendant_Commande();
-    void Relecture(const QString& chemin);
-    void Fin_Relecture(Relecture_En_Cours& lecture, const Issue_Travail& issue);
-    void Montre_Travail();
-    void Met_A_Jour_Recents();
-    void Ajoute_Recent(const QString& chemin);
-    // Where the file dialogs start: the loaded file's folder, else the last folder used.
-    QString Dossier_Depart() const;
-    void Retient_Dossier(const QString& chemin);
+    void Relie_Travail();
+    void Fin_Relecture(bool remplacee);
 
     Dialogues& dialogues_;
-    std::shared_ptr<const Bibliotheque_Feature> bibliotheque_;
-    Table_Familles table_;
-    QString fichier_charge_;
+    Plaque plaque_;
     Messagerie_File file_messages_{*this};
     Travail travail_{&file_messages_};
 
     QWidget* Support_BTN_ = nullptr;
     MessageLOG* MessageLOG_ = nullptr;
     TreeViewTOOL* TreeViewTOOL_ = nullptr;
+    QSplitter* separateur_ = nullptr;
+    std::unique_ptr<Atelier> atelier_;
+    Commande_Ouverture* ouverture_ = nullptr;
+    Commande_Sortie* sortie_iges_ = nullptr;
+    Fichiers_Recents* recents_ = nullptr;
+    Affichage_Travail* affichage_travail_ = nullptr;
     QPointer<frmAbout> frmAbout_;
     QPointer<Fenetre_Apercu> apercu_;
     QAction* mnuGroupes_ = nullptr;  // "Groupes par feature", checkable
     QAction* mnuImport_ = nullptr;
     QAction* mnuIges_ = nullptr;
+    QAction* mnuQuiter_ = nullptr;
     QMenu* mnuRecents_ = nullptr;
-    QLabel* etape_ = nullptr;
-    QProgressBar* barre_progression_ = nullptr;
-    QPushButton* bouton_annuler_ = nullptr;
-    QTimer* minuterie_progression_ = nullptr;
+    bool fermeture_attendue_ = false;
 };
 
 // The FEATURE file among dropped data: the first local file ending in ".feat" (any case), or the
 // empty text.
 QString Fichier_Feature_Depose(const QMimeData& donnees);
 
-// Regional settings for the IGES output from the system locale.
-Reglages_Regionaux Reglages_Systeme();
-
-// The user's settings of the window, kept between runs (on Linux,
-// ~/.config/Brenvale/Brenvale.conf). Tests redirect them with QSettings::setPath.
-QSettings Reglages_Utilisateur();
-// Key of the "Groupes par feature" choice.
-inline constexpr char Cle_Groupes[] = "iges/groupes";
-// Key of the folder last used in a file dialog.
-inline constexpr char Cle_Dernier_Dossier[] = "fichiers/dernier_dossier";
-// Key of the recent FEATURE files, most recent first.
-inline constexpr char Cle_Recents[] = "fichiers/recents";
-// How many recent files the menu keeps.
-inline constexpr int Nb_Recents = 5;
-
 // The caption of the main window holding the FEATURE file `chemin` ("Tool - plaque.feat"; "Tool"
 // for the empty text).
 QString Titre_Fenetre(const QString& chemin);
 
-// The path the save dialog proposes for the library read from `fichier_feature`: the same folder
-// and name with `extension` (".igs") in place of its own; `dossier` and "sortie" + `extension`
-// when no file is loaded.
-QString Nom_Propose(const QString& fichier_feature, const QString& dossier,
-                    const QString& extension);
-
-// `chemin` with `extension` (".igs") added when its name has none ("bride" gives "bride.igs").
-QString Avec_Extension(const QString& chemin, const QString& extension);
+// The question asked when the window is closed while a file is being written, and its choices:
+// wait for the end (then close), or cancel the writing (the earlier file stays) and close.
+QString Question_Fermeture();
+QStringList Choix_Fermeture();
 
 }  // namespace brenvale::shell

@@ -49,13 +49,20 @@ int main(int argc, char** argv)
     arguments.addPositionalArgument(QStringLiteral("fichier"),
                                     QStringLiteral("Fichier FEATURE à ouvrir au démarrage."),
                                     QStringLiteral("[fichier.feat]"));
-    // For screenshots and documentation: render the window into a PNG once the file is read, then
-    // leave. Works on the offscreen platform too.
+    // For screenshots and documentation: render the window into a PNG once the files named are
+    // read one after the other (their message boxes go to standard error), then leave. Works on
+    // the offscreen platform too.
     QCommandLineOption capture(QStringLiteral("capture"),
                                QStringLiteral("Enregistre une image de la fenêtre et quitte."),
                                QStringLiteral("image.png"));
     capture.setFlags(QCommandLineOption::HiddenFromHelp);
     arguments.addOption(capture);
+    // The window's outer size for such a picture ("620x800").
+    QCommandLineOption taille(QStringLiteral("taille"),
+                              QStringLiteral("Taille de la fenêtre pour l'image."),
+                              QStringLiteral("LxH"));
+    taille.setFlags(QCommandLineOption::HiddenFromHelp);
+    arguments.addOption(taille);
     if (!arguments.parse(QApplication::arguments())) {
         std::fprintf(stderr, "brenvale : %s\n%s", qPrintable(arguments.errorText()),
                      qPrintable(arguments.helpText()));
@@ -70,27 +77,42 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    brenvale::shell::Dialogues_Qt dialogues;
+    const QString image = arguments.value(capture);
+    brenvale::shell::Dialogues_Qt dialogues_qt;
+    brenvale::shell::Dialogues_Sans_Fenetre dialogues_capture;
+    brenvale::shell::Dialogues& dialogues =
+        image.isEmpty() ? static_cast<brenvale::shell::Dialogues&>(dialogues_qt)
+                        : dialogues_capture;
     brenvale::shell::Feat_Frm fenetre(dialogues);
+    if (arguments.isSet(taille)) {
+        const QStringList cotes = arguments.value(taille).split(QLatin1Char('x'));
+        if (cotes.size() == 2) {
+            fenetre.resize(cotes[0].toInt(), cotes[1].toInt());
+        }
+    }
     fenetre.show();
 
     const QStringList fichiers = arguments.positionalArguments();
-    const QString image = arguments.value(capture);
     // Once the event loop runs, so that the window is on screen while the file is read.
     QTimer::singleShot(0, &fenetre, [&] {
-        if (!fichiers.isEmpty()) {
-            fenetre.Ouvre_Feature(QFileInfo(fichiers.first()).absoluteFilePath());
-        }
-        if (!image.isEmpty()) {
-            fenetre.Attends_Travail();
-            QApplication::processEvents();
-            if (!fenetre.grab().save(image, "PNG")) {
-                std::fprintf(stderr, "brenvale: impossible d'enregistrer %s\n", qPrintable(image));
-                QApplication::exit(1);
-                return;
+        if (image.isEmpty()) {
+            if (!fichiers.isEmpty()) {
+                fenetre.Ouvre_Feature(QFileInfo(fichiers.first()).absoluteFilePath());
             }
-            QApplication::exit(0);
+            return;
         }
+        // The picture of a session: each file read in turn, its boxes on standard error.
+        for (const QString& fichier : fichiers) {
+            fenetre.Ouvre_Feature(QFileInfo(fichier).absoluteFilePath());
+            fenetre.Attends_Travail();
+        }
+        QApplication::processEvents();
+        if (!fenetre.grab().save(image, "PNG")) {
+            std::fprintf(stderr, "brenvale: impossible d'enregistrer %s\n", qPrintable(image));
+            QApplication::exit(1);
+            return;
+        }
+        QApplication::exit(0);
     });
     return QApplication::exec();
 }

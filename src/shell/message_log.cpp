@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <utility>
 
 namespace brenvale::shell {
 
@@ -17,6 +18,17 @@ constexpr int Debut_De_Commande = 1;
 }  // namespace
 
 QColor Couleur_Ligne_Probleme() { return QColor(190, 0, 0); }
+
+QString Ligne_Restantes(int restantes)
+{
+    // Grouped by three with a space, as French writes it; a plain space, so that the line copies
+    // as it reads.
+    QString chiffres = QString::number(restantes);
+    for (qsizetype i = chiffres.size() - 3; i > 0; i -= 3) {
+        chiffres.insert(i, QLatin1Char(' '));
+    }
+    return QStringLiteral("… et %1 autre(s) : voir Aperçu 3D").arg(chiffres);
+}
 
 MessageLOG::MessageLOG(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -36,10 +48,18 @@ void MessageLOG::Efface_Log()
     lignes_.clear();
     problemes_.clear();
     debut_commande_ = 0;
+    Oublie_Genres();
+}
+
+void MessageLOG::Oublie_Genres()
+{
+    genres_.clear();
+    genres_depasses_.clear();
 }
 
 void MessageLOG::Affiche_Message(const QString& texte)
 {
+    Clot_Genres();
     debut_commande_ = static_cast<int>(lignes_.size());
     Imprime(texte, false, !lignes_.isEmpty());
 }
@@ -48,9 +68,38 @@ void MessageLOG::Message_Log(const QString& texte) { Ajoute_Probleme(texte); }
 
 void MessageLOG::Ajoute_Log(const QString& texte) { Imprime(texte, false, false); }
 
-void MessageLOG::Ajoute_Ligne(const QString& texte, Gravite gravite)
+void MessageLOG::Ajoute_Ligne(const QString& texte, Gravite gravite, const QString& genre)
+{
+    if (genre.isEmpty() || Compte_Ligne(genre, gravite)) {
+        Imprime_Ligne(texte, gravite);
+    }
+}
+
+bool MessageLOG::Compte_Ligne(const QString& genre, Gravite gravite)
+{
+    Genre& g = genres_[genre];
+    if (++g.lignes <= Lignes_Par_Genre) {
+        return true;
+    }
+    if (g.lignes == Lignes_Par_Genre + 1) {
+        g.probleme = gravite == Gravite::Probleme;
+        genres_depasses_.append(genre);
+    }
+    return false;
+}
+
+void MessageLOG::Imprime_Ligne(const QString& texte, Gravite gravite)
 {
     Imprime(texte, gravite == Gravite::Probleme, false);
+}
+
+void MessageLOG::Clot_Genres()
+{
+    for (const QString& genre : std::as_const(genres_depasses_)) {
+        const Genre& g = genres_.value(genre);
+        Imprime(Ligne_Restantes(g.lignes - Lignes_Par_Genre), g.probleme, false);
+    }
+    Oublie_Genres();
 }
 
 void MessageLOG::Ajoute_Probleme(const QString& texte) { Imprime(texte, true, false); }

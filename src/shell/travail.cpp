@@ -11,6 +11,10 @@ namespace brenvale::shell {
 
 // Passing messages on stops after this long, so that the window repaints in between.
 constexpr int Budget_Transmission_Ms = 20;
+// The messages a work queues are passed on this long after the first of them: the window's
+// thread wakes a few dozen times a second, not once per message (a plate of 32,767 features can
+// queue as many lines), and leaves the cores to the work meanwhile.
+constexpr int Delai_Transmission_Ms = 15;
 
 Messagerie_File::Messagerie_File(Messagerie& cible) : cible_(cible) {}
 
@@ -18,6 +22,9 @@ void Messagerie_File::Retient(Message_Retenu message)
 {
     {
         const std::lock_guard garde(verrou_);
+        if (abandonnee_) {
+            return;
+        }
         file_.push_back(std::move(message));
         if (appel_en_attente_) {
             return;
@@ -29,7 +36,10 @@ void Messagerie_File::Retient(Message_Retenu message)
 
 void Messagerie_File::Planifie()
 {
-    QMetaObject::invokeMethod(this, &Messagerie_File::Passe, Qt::QueuedConnection);
+    // From the work's thread: the timer starts on the window's.
+    QMetaObject::invokeMethod(
+        this, [this] { QTimer::singleShot(Delai_Transmission_Ms, this, &Messagerie_File::Passe); },
+        Qt::QueuedConnection);
 }
 
 void Messagerie_File::Passe()
@@ -53,6 +63,19 @@ bool Messagerie_File::Tout_Transmis() const
 {
     const std::lock_guard garde(verrou_);
     return file_.empty() && !en_transmission_;
+}
+
+void Messagerie_File::Abandonne()
+{
+    const std::lock_guard garde(verrou_);
+    abandonnee_ = true;
+    file_.clear();
+}
+
+void Messagerie_File::Reprend()
+{
+    const std::lock_guard garde(verrou_);
+    abandonnee_ = false;
 }
 
 bool Messagerie_File::Transmet(int budget_ms)
@@ -103,11 +126,15 @@ Travail::~Travail()
 }
 
 bool Travail::Lance(const QString& nom, std::function<void(Progression&)> travail,
-                    std::function<void(const Issue_Travail&)> fin)
+                    std::function<void(const Issue_Travail&)> fin, Fermeture_Travail fermeture)
 {
     if (fil_ != nullptr) {
         return false;
     }
+    if (messages_ != nullptr) {
+        messages_->Reprend();
+    }
+    fermeture_ = fermeture;
     progression_ = std::make_shared<Progression>();
     issue_ = std::make_shared<Issue_Travail>();
     fin_ = std::move(fin);
@@ -141,6 +168,9 @@ void Travail::Annule()
 {
     if (progression_) {
         progression_->Annule();
+        if (messages_ != nullptr) {
+            messages_->Abandonne();
+        }
     }
 }
 
@@ -151,6 +181,9 @@ void Travail::Attends()
     }
     fil_->wait();
     while (fil_ != nullptr) {
+        if (fin_retenue_ || (messages_ != nullptr && messages_->En_Transmission())) {
+            return;
+        }
         Termine(generation_);
         if (fil_ != nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -166,7 +199,7 @@ void Travail::Termine(std::uint64_t generation)
     // The work's own messages come before what its end prints. They are passed on a slice at a
     // time (thousands of lines would hold the window for a long moment at once), or are held
     // under a message box: the end waits for them.
-    if (messages_ != nullptr && !messages_->Tout_Transmis()) {
+    if (fin_retenue_ || (messages_ != nullptr && !messages_->Tout_Transmis())) {
         QTimer::singleShot(10, this, [this, generation] { Termine(generation); });
         return;
     }
@@ -188,6 +221,7 @@ void Travail::Termine(std::uint64_t generation)
     if (progression_ == progression) {
         progression_.reset();
     }
+    emit Terminee();
 }
 
 }  // namespace brenvale::shell

@@ -33,6 +33,14 @@ public:
     // True once every message queued so far has been passed on (none waits, and none is being
     // passed on under a message box). The queue passes them on by itself, a slice at a time.
     bool Tout_Transmis() const;
+    // Drops every message queued and every message that comes after, until Reprend: the lines of
+    // a cancelled work stop at once, however many it had queued.
+    void Abandonne();
+    // Passes messages on again (a new work starts).
+    void Reprend();
+    // True while a message is being passed on: under a message box that one of them opened, whose
+    // own event loop runs the window meanwhile. Window's thread only.
+    bool En_Transmission() const { return en_transmission_; }
 
 signals:
     // Every queued message has been passed on.
@@ -51,6 +59,7 @@ private:
     mutable std::mutex verrou_;
     std::deque<Message_Retenu> file_;
     bool appel_en_attente_ = false;  // under verrou_
+    bool abandonnee_ = false;        // under verrou_
     bool en_transmission_ = false;   // window's thread only
 };
 
@@ -63,6 +72,11 @@ struct Issue_Travail {
     bool Echouee = false;
     QString Cause;
 };
+
+// What closing the window does to a work that runs: cancel it (a reading: the plate read before
+// stays), or first ask the user whether to wait for its end or cancel it (a writing, whose outcome
+// decides which file goes to CAM).
+enum class Fermeture_Travail : std::uint8_t { Annuler, Demander };
 
 // Runs one piece of work at a time on a thread of its own. Nothing a work throws leaves its
 // thread: the exception becomes the work's outcome, handed to its `fin` on this object's thread.
@@ -79,21 +93,31 @@ public:
     // with how it ended. False, and nothing started, while another piece of work runs. A Travail
     // destroyed while its work runs asks it to stop and waits for it; `fin` then never runs.
     bool Lance(const QString& nom, std::function<void(Progression&)> travail,
-               std::function<void(const Issue_Travail&)> fin);
+               std::function<void(const Issue_Travail&)> fin,
+               Fermeture_Travail fermeture = Fermeture_Travail::Annuler);
     bool En_Cours() const { return fil_ != nullptr; }
     // The name given to Lance while the work runs, else the empty text.
     const QString& Nom() const { return nom_; }
+    // What closing the window does to the running work.
+    Fermeture_Travail Fermeture() const { return fermeture_; }
     // The running work's progress; nullptr when none runs.
     const Progression* progression() const { return progression_.get(); }
-    // Asks the running work to stop at its next check.
+    // Asks the running work to stop at its next check; its messages not yet shown are dropped.
     void Annule();
+    // While `oui`, a work that returns waits for its end to be shown: the window asks the user
+    // what to do with the work, and the answer must still be able to cancel it.
+    void Retient_Fin(bool oui) { fin_retenue_ = oui; }
     // Waits for the running work to return, then runs its `fin`. For the end of the program and
-    // for tests.
+    // for tests. Under a message box that the work's messages opened, the end cannot come before
+    // the box is closed: returns once the work has returned, its end still to come.
     void Attends();
 
 signals:
     void Debut();
+    // The work has ended: emitted before its `fin` runs, so that the window shows it is free.
     void Fin();
+    // The work's `fin` has returned (its boxes closed).
+    void Terminee();
 
 private:
     void Termine(std::uint64_t generation);
@@ -105,6 +129,8 @@ private:
     std::shared_ptr<Issue_Travail> issue_;  // written by the worker, read once it has ended
     std::function<void(const Issue_Travail&)> fin_;
     QString nom_;
+    Fermeture_Travail fermeture_ = Fermeture_Travail::Annuler;
+    bool fin_retenue_ = false;
 };
 
 }  // namespace brenvale::shell

@@ -158,6 +158,31 @@ TEST(ControleConvertisseur, UsageAndMissingFile)
     const Resultat r = Controle("/nonexistent/plaque.feat");
     EXPECT_EQ(2, r.statut);
     EXPECT_EQ("", r.sortie);
+    EXPECT_NE(std::string::npos, r.erreurs.find("/nonexistent/plaque.feat : fichier introuvable\n"))
+        << r.erreurs;
+}
+
+// A file that is no FEATURE file is refused as an unreadable one, its cause named, rather than
+// checked clean as an empty plate.
+TEST(ControleConvertisseur, NoFeatureFileIsRefused)
+{
+    test::Dossier_Temporaire dossier;
+    const auto vide = dossier / "vide.feat";
+    const auto image = dossier / "image.feat";
+    test::Ecrit_Fichier(vide, "");
+    test::Ecrit_Fichier(image, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    const struct {
+        std::filesystem::path fichier;
+        const char* cause;
+    } cas[] = {
+        {vide, " : fichier vide : ce n'est pas un fichier FEATURE"},
+        {image, " : ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE"}};
+    for (const auto& c : cas) {
+        const Resultat r = Controle(c.fichier);
+        EXPECT_EQ(2, r.statut);
+        EXPECT_EQ("", r.sortie);
+        EXPECT_NE(std::string::npos, r.erreurs.find(c.fichier.string() + c.cause)) << r.erreurs;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/messagerie.h"
+#include "base/progression.h"
 #include "conversion/apercu_scene.h"
 #include "conversion/ecriture_iges.h"
 #include "import/relecture.h"
@@ -195,6 +196,29 @@ TEST(Construit_Scene, FeatureEnEchecComptee)
     EXPECT_EQ(scene.nb_features, 1);
     EXPECT_EQ(scene.premier_echec.rfind("FEAT1 (TYPE1) : ", 0), 0u) << scene.premier_echec;
     EXPECT_GE(Contenu_De(scene.groupes, Calque_Apercu::Courbes, 7).arcs, 1u);
+}
+
+// The building advances its range feature by feature, and stops before the next feature once
+// asked to.
+TEST(Construit_Scene, AvanceEtSArreteSurDemande)
+{
+    Bibliotheque_Feature b = Un_Trou();
+    for (int i = 0; i < 9; ++i) {
+        b.Circulaires.push_back(b.Circulaires[1]);
+    }
+    b.Nb_Circulaires = 10;
+    Progression entiere;
+    const Scene_Bibliotheque scene = Construit_Scene(b, entiere);
+    EXPECT_EQ(scene.nb_features, 10);
+    EXPECT_DOUBLE_EQ(entiere.Fait(), 1.0);
+    EXPECT_STREQ(entiere.Etape(), "Scène");
+
+    Progression annulee;
+    annulee.Annule();
+    const Scene_Bibliotheque rien = Construit_Scene(b, annulee);
+    EXPECT_EQ(rien.nb_features, 0);
+    EXPECT_EQ(Contenu_De(rien.groupes, Calque_Apercu::Courbes, 7), Contenu{});
+    EXPECT_LT(annulee.Fait(), 1.0);
 }
 
 }  // namespace

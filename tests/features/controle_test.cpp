@@ -26,6 +26,7 @@ using S = Sorte_Probleme;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr double Pi = std::numbers::pi;
 
@@ -389,13 +390,14 @@ TEST_P(Controle, NamesTheProblemsThatOpenCascadeMeets)
     const auto compte_rendu = Ecriture_IGES(fichier.string(), bibliotheque, messages, {});
     if (c.relu == Relu::Sans_Fichier) {
         EXPECT_FALSE(compte_rendu.Reussi);
-        // The check gives the output's own cause; for a frame that cannot be built, the output
-        // and the check both give it in the file's own words.
+        // The check gives the output's own cause, or for a frame that cannot be built, that
+        // cause in the file's own words, as the output does.
         const std::string& texte = controles[0].Problemes.back().Texte;
         const std::string debut = "la sortie IGES échouera : ";
         if (texte.find("repère impossible") != std::string::npos) {
             EXPECT_EQ("3D_DIR parallèle à 3D_NOR : repère impossible", texte);
-            EXPECT_THAT(compte_rendu.Cause, HasSubstr(": " + texte));
+            EXPECT_THAT(compte_rendu.Cause, HasSubstr(" : " + texte));
+            EXPECT_THAT(compte_rendu.Cause, Not(HasSubstr("déterminant")));
             return;
         }
         ASSERT_THAT(texte, ::testing::StartsWith(debut));
@@ -533,6 +535,15 @@ TEST(ControleBibliotheque, ListsEveryFeatureInOutputOrder)
     EXPECT_EQ("T0", controles[0].Nom);
     EXPECT_EQ(1u, controles[0].Problemes.size());
     EXPECT_EQ(1, Nb_Features_A_Verifier(controles));
+
+    // It advances its range feature by feature, and stops at the first check once asked to.
+    Progression entiere;
+    EXPECT_EQ(4u, Controle_Bibliotheque(bibliotheque, entiere).size());
+    EXPECT_DOUBLE_EQ(1.0, entiere.Fait());
+    EXPECT_STREQ("Contrôle", entiere.Etape());
+    Progression annulee;
+    annulee.Annule();
+    EXPECT_EQ(1u, Controle_Bibliotheque(bibliotheque, annulee).size());
 }
 
 }  // namespace

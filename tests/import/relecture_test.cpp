@@ -936,6 +936,53 @@ TEST(Relecture_Feature, octets_quelconques_et_NUL)
     }
 }
 
+// A file that is not a FEATURE file is refused, and the plate loaded stays; one with a [FICHIER]
+// or a FEAT section, however faulty, is read (its faults are said as the file's own).
+TEST(Relecture_Feature, pas_un_fichier_feature)
+{
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        std::int16_t statut;
+    };
+    const std::string trou = Section(1, "TYPE1", "DIAMETRE=8\r\nHAUTEUR=5\r\n");
+    const Cas cas[] = {
+        {"vide", "", Relecture_Fichier_Vide},
+        {"marque UTF-8 seule", "\xEF\xBB\xBF", Relecture_Fichier_Vide},
+        {"image PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"s, Relecture_Pas_Feature},
+        {"blancs", " \r\n\r\n\t\r\n", Relecture_Pas_Feature},
+        {"texte sans section", "TYPE_FEATURE=TYPE1\r\nDIAMETRE=8\r\n", Relecture_Pas_Feature},
+        {"sections d'un autre programme", "[Options]\r\na=1\r\n[FEATURE]\r\n[FEAT]\r\n[FEATx1]\r\n",
+         Relecture_Pas_Feature},
+        {"FICHIER seul", "[FICHIER]\r\n", Relecture_Reussie},
+        {"FEAT sans FICHIER", trou, Relecture_Reussie},
+        {"FEAT007 sans FICHIER", "[FEAT007]\r\n", Relecture_Reussie},
+        {"fichier en minuscules", "[fichier]\r\nNbFeatures=0\r\n", Relecture_Reussie},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Lecteur l;
+        ASSERT_EQ(l.Lit(Fichier_Feature("1", trou), "plaque.feat"), Relecture_Reussie);
+        l.messages.log.clear();
+        EXPECT_EQ(l.Lit(c.octets), c.statut);
+        if (c.statut == Relecture_Reussie) {
+            EXPECT_NE(l.bibliotheque.Chemin.find("f.feat"), std::string::npos);
+            EXPECT_EQ(Cause_Refus_Relecture(c.statut), "");
+            continue;
+        }
+        // Nothing changed: the plate read before, its counts, and not a line in the log.
+        EXPECT_NE(l.bibliotheque.Chemin.find("plaque.feat"), std::string::npos);
+        EXPECT_EQ(l.bibliotheque.Nb_Circulaires, 1);
+        EXPECT_EQ(l.table.Total, 1);
+        EXPECT_EQ(l.messages.log, std::vector<std::string>{});
+        EXPECT_NE(Cause_Refus_Relecture(c.statut).find("pas un fichier FEATURE"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(Cause_Refus_Relecture(Relecture_Fichier_Vide),
+              "fichier vide : ce n'est pas un fichier FEATURE");
+    EXPECT_EQ(Cause_Refus_Relecture(Relecture_Fichier_Absent), "");
+}
+
 TEST(Relecture_Feature, gros_fichier)
 {
     // About 50 MB: the largest count of sections a reading takes, each with a long remark that

@@ -6,9 +6,12 @@
 //                                           saves the last isometric frame as `image`; with
 //                                           `fautives`, every depth is 0 (the worst case of the
 //                                           check's red overlay)
-//   apercu_banc --capture image.png f.feat [ligne]
+//   apercu_banc --capture image.png f.feat [ligne [filtre]]
 //                                           renders the preview window of f.feat, isometric view,
-//                                           with row `ligne` of the list selected when given
+//                                           with row `ligne` of the list (in the file's order)
+//                                           selected when it is 0 or more, and the list showing
+//                                           only the features to check (filtre "a-verifier") or
+//                                           corrected ("corrige")
 //
 // Runs on Qt's offscreen platform; nothing reaches a screen.
 #include <QApplication>
@@ -21,8 +24,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "apercu.h"
-#include "apercu_panneau.h"
+#include "apercu/fenetre_apercu.h"
+#include "apercu/panneau.h"
 #include "generateur.h"
 #include "import/relecture.h"
 
@@ -154,7 +157,7 @@ int Mesure(int nombre, const QString& image, bool fautives)
     return 0;
 }
 
-int Capture(const QString& image, const std::string& chemin, int ligne)
+int Capture(const QString& image, const std::string& chemin, int ligne, const QString& filtre)
 {
     Bibliotheque_Feature bibliotheque;
     if (!Lit(chemin, bibliotheque)) return 1;
@@ -165,6 +168,11 @@ int Capture(const QString& image, const std::string& chemin, int ligne)
     fenetre.show();
     QApplication::processEvents();
     fenetre.vue()->Vue_Isometrique();
+    if (filtre == QStringLiteral("a-verifier")) {
+        fenetre.panneau()->Filtre(Filtre_Lignes::A_Verifier);
+    } else if (filtre == QStringLiteral("corrige")) {
+        fenetre.panneau()->Filtre(Filtre_Lignes::Corrigees);
+    }
     if (ligne >= 0) {
         // Highlighted where the whole plate shows, without framing the feature.
         fenetre.panneau()->Selectionne(ligne, false);
@@ -187,7 +195,8 @@ int main(int argc, char** argv)
     }
     if (arguments.size() >= 4 && arguments[1] == QStringLiteral("--capture")) {
         return Capture(arguments[2], arguments[3].toStdString(),
-                       arguments.size() >= 5 ? arguments[4].toInt() : -1);
+                       arguments.size() >= 5 ? arguments[4].toInt() : -1,
+                       arguments.size() >= 6 ? arguments[5] : QString());
     }
     std::fprintf(stderr, "usage: apercu_banc --mesure [nombre] | --capture image.png f.feat\n");
     return 2;

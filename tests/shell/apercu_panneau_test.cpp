@@ -1,17 +1,25 @@
 // The preview's list of features: its rows, the faulty features in red in the list and in the
 // offscreen render, the selection that highlights and frames a feature, and the picking of a
 // feature by a click in the view.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "apercu.h"
-#include "apercu_panneau.h"
+#include "apercu/fenetre_apercu.h"
+#include "apercu/palette.h"
+#include "apercu/panneau.h"
 #include "base/messagerie.h"
 #include "doubles.h"
 #include "import/relecture.h"
-#include "palette_apercu.h"
 
 using namespace brenvale;
 using namespace brenvale::shell;
@@ -62,6 +70,53 @@ QPointF Ecran(const Camera_Apercu& camera, const Point3D& p)
 {
     const Point_Ecran e = camera.Projette(p);
     return {e.x, e.y};
+}
+
+// Eleven features whose file's order is not the output's (a pocket first, a slot third): three to
+// check (depths of 0, a diameter below what four decimals hold), one corrected (a frame typed
+// with rounded vectors), and a NOM that a CSV field must quote.
+QByteArray Plaque_Melangee()
+{
+    const auto trou = [](int n, const char* nom, const char* diametre, const char* hauteur, int x) {
+        return "[FEAT" + QByteArray::number(n) + "]\r\nTYPE_FEATURE=TYPE1\r\nNOM=" + nom +
+               "\r\nDIAMETRE=" + diametre + "\r\nHAUTEUR=" + hauteur +
+               "\r\n3D_ORI=" + QByteArray::number(x) + ";0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    };
+    QByteArray plaque = "[FICHIER]\r\nNbFeatures=11\r\n";
+    plaque +=
+        "[FEAT1]\r\nTYPE_FEATURE=TYPE3\r\nNOM=Poche\r\nLONGUEUR=40\r\nLARGEUR=20\r\n"
+        "RAYON=2\r\nHAUTEUR=5\r\n3D_ORI=0;60;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    plaque += trou(2, "Sans fond", "10", "0", 0);
+    plaque +=
+        "[FEAT3]\r\nTYPE_FEATURE=TYPE3\r\nNOM=Oblong\r\nLONGUEUR=30\r\nRAYON=5\r\n"
+        "HAUTEUR=8\r\n3D_ORI=0;-40;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+    plaque +=
+        "[FEAT4]\r\nTYPE_FEATURE=TYPE1\r\nNOM=Incline\r\nDIAMETRE=6\r\nHAUTEUR=10\r\n"
+        "3D_ORI=30;0;0\r\n3D_NOR=0.27;0.53;-0.8\r\n3D_DIR=0.89;-0.46;0\r\n";
+    plaque += trou(5, "T5", "8", "10", 60);
+    plaque += trou(6, "T6", "12", "10", 90);
+    plaque += trou(7, "T7", "8", "10", 120);
+    plaque += trou(8, "T8", "4", "10", 150);
+    plaque += trou(9, "T9", "16", "10", 180);
+    plaque += trou(10, "Sans fond 2", "10", "0", 210);
+    plaque += trou(11, "Trou; \"minuscule\"", "0.00008", "10", 240);
+    return plaque;
+}
+
+QStringList Colonne(const QAbstractItemModel& modele, int colonne)
+{
+    QStringList textes;
+    for (int r = 0; r < modele.rowCount(); ++r) {
+        textes << modele.data(modele.index(r, colonne)).toString();
+    }
+    return textes;
+}
+
+QStringList Sections(const QStringList& numeros)
+{
+    QStringList sections;
+    for (const QString& n : numeros) sections << QStringLiteral("FEAT") + n;
+    return sections;
 }
 
 }  // namespace
@@ -253,6 +308,236 @@ private slots:
         // A click on empty space keeps the selection.
         QTest::mouseClick(&vue, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(fenetre.panneau()->Ligne_Selectionnee(), ligne);
+    }
+
+    // --- Working through the list ------------------------------------------------------------
+
+    // The rows come in the file's order, FEAT10 after FEAT9; numbers read as they are typed.
+    void ordre_du_fichier_et_nombres()
+    {
+        Fenetre_Apercu fenetre;
+        fenetre.Montre_Bibliotheque(Lit(Plaque_Melangee()));
+        fenetre.Attends();
+        const QAbstractItemModel& vue = *fenetre.panneau()->table()->model();
+        QCOMPARE(Colonne(vue, Modele_Features::Section),
+                 Sections({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+        QCOMPARE(vue.data(vue.index(10, Modele_Features::Dimensions)).toString(),
+                 QStringLiteral("Ø0.00008 × 10"));
+        QCOMPARE(vue.data(vue.index(10, Modele_Features::Nom)).toString(),
+                 QStringLiteral("Trou; \"minuscule\""));
+    }
+
+    void texte_nombre_data()
+    {
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("entier") << 20.0 << "20";
+        QTest::newRow("demi") << 12.5 << "12.5";
+        QTest::newRow("petit") << 0.00008 << "0.00008";
+        QTest::newRow("tres petit") << 1e-7 << "0.0000001";
+        QTest::newRow("double d'une moitie") << 2 * (0.00008 / 2) << "0.00008";
+        QTest::newRow("somme binaire") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("grand") << 123456.789 << "123456.789";
+        QTest::newRow("negatif") << -2.25 << "-2.25";
+        QTest::newRow("zero negatif") << -0.0 << "0";
+        QTest::newRow("onze chiffres") << 1.2345678901 << "1.23456789";
+    }
+
+    void texte_nombre()
+    {
+        QFETCH(double, valeur);
+        QFETCH(QString, texte);
+        QCOMPARE(Texte_Nombre(valeur), texte);
+    }
+
+    // A click on a title sorts by that column, again the other way; the section by its number,
+    // the dimensions by the main one, equal keys in the file's order.
+    void tri_par_colonne()
+    {
+        Fenetre_Apercu fenetre;
+        fenetre.Montre_Bibliotheque(Lit(Plaque_Melangee()));
+        fenetre.Attends();
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        QTableView& table = *fenetre.panneau()->table();
+        QHeaderView& entete = *table.horizontalHeader();
+        const auto clique = [&entete](int colonne) {
+            QTest::mouseClick(
+                entete.viewport(), Qt::LeftButton, {},
+                QPoint(entete.sectionViewportPosition(colonne) + 5, entete.height() / 2));
+        };
+        clique(Modele_Features::Dimensions);
+        QCOMPARE(Colonne(*table.model(), Modele_Features::Section),
+                 Sections({"11", "8", "4", "5", "7", "2", "10", "6", "9", "3", "1"}));
+        clique(Modele_Features::Section);
+        QCOMPARE(Colonne(*table.model(), Modele_Features::Section),
+                 Sections({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+        clique(Modele_Features::Section);
+        QCOMPARE(Colonne(*table.model(), Modele_Features::Section).first(),
+                 QStringLiteral("FEAT11"));
+        clique(Modele_Features::Nom);
+        QCOMPARE(Colonne(*table.model(), Modele_Features::Nom).first(), QStringLiteral("Incline"));
+    }
+
+    // "à vérifier" and "corrigé" show only their rows; a selection they hide is dropped, and a
+    // click in the view picks only a feature listed.
+    void filtre_des_lignes()
+    {
+        Fenetre_Apercu fenetre;
+        fenetre.Montre_Bibliotheque(Lit(Plaque_Melangee()));
+        fenetre.Attends();
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        Panneau_Features& panneau = *fenetre.panneau();
+        QComboBox& choix = *panneau.choix_filtre();
+        QCOMPARE(choix.currentText(), QStringLiteral("toutes"));
+        panneau.Selectionne(2);  // the slot, sound
+        QCOMPARE(panneau.Ligne_Selectionnee(), 2);
+        choix.setCurrentIndex(choix.findText(QStringLiteral("à vérifier")));
+        QCOMPARE(Colonne(*panneau.table()->model(), Modele_Features::Section),
+                 Sections({"2", "10", "11"}));
+        QCOMPARE(panneau.Ligne_Selectionnee(), -1);
+        QVERIFY(!panneau.table()->currentIndex().isValid());
+        // The slot is not listed: a click on it selects nothing.
+        Vue_Apercu& vue = *fenetre.vue();
+        vue.Vue_Dessus();
+        QTest::mouseClick(&vue, Qt::LeftButton, {}, Ecran(vue.camera(), {0, -40, 0}).toPoint());
+        QCOMPARE(panneau.Ligne_Selectionnee(), -1);
+        QTest::mouseClick(&vue, Qt::LeftButton, {}, Ecran(vue.camera(), {210, 0, 0}).toPoint());
+        QCOMPARE(panneau.Ligne_Selectionnee(), 9);
+        QCOMPARE(panneau.table()->currentIndex().row(), 1);
+
+        panneau.Filtre(Filtre_Lignes::Corrigees);
+        QCOMPARE(choix.currentText(), QStringLiteral("corrigé"));
+        QCOMPARE(Colonne(*panneau.table()->model(), Modele_Features::Section), Sections({"4"}));
+        panneau.Filtre(Filtre_Lignes::Toutes);
+        QCOMPARE(panneau.table()->model()->rowCount(), 11);
+    }
+
+    // F3 selects and frames the next feature to check in the list's order, Shift+F3 the one
+    // before, going round; nothing to check, nothing changes.
+    void probleme_suivant()
+    {
+        Fenetre_Apercu fenetre;
+        fenetre.Montre_Bibliotheque(Lit(Plaque_Melangee()));
+        fenetre.Attends();
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+        Panneau_Features& panneau = *fenetre.panneau();
+        Vue_Apercu& vue = *fenetre.vue();
+        vue.Vue_Dessus();
+        const auto section = [&panneau] {
+            return panneau.Ligne_Selectionnee() < 0
+                       ? QString()
+                       : panneau.modele()
+                             ->lignes()[static_cast<std::size_t>(panneau.Ligne_Selectionnee())]
+                             .section;
+        };
+        QStringList suite;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&fenetre, Qt::Key_F3);
+            suite << section();
+        }
+        QCOMPARE(suite, Sections({"2", "10", "11", "2"}));
+        // Framed: the hole FEAT2 (at the origin) is in the middle of the view.
+        const QPointF centre = Ecran(vue.camera(), {0, 0, 0});
+        QVERIFY(std::abs(centre.x() - vue.width() / 2.0) < 0.1 * vue.width());
+        QVERIFY(std::abs(centre.y() - vue.height() / 2.0) < 0.1 * vue.height());
+        QTest::keyClick(&fenetre, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(section(), QStringLiteral("FEAT11"));
+        // In the list's order: sorted by dimensions, FEAT11 (the smallest) comes first.
+        panneau.table()->sortByColumn(Modele_Features::Dimensions, Qt::AscendingOrder);
+        panneau.Selectionne(-1);
+        QVERIFY(panneau.Probleme_Suivant(1));
+        QCOMPARE(section(), QStringLiteral("FEAT11"));
+        QVERIFY(panneau.Probleme_Suivant(1));
+        QCOMPARE(section(), QStringLiteral("FEAT2"));
+        QVERIFY(panneau.Probleme_Suivant(-1));
+        QCOMPARE(section(), QStringLiteral("FEAT11"));
+
+        Fenetre_Apercu saine;
+        saine.Montre_Bibliotheque(Lit(test::Feature_Trois()));
+        saine.Attends();
+        QVERIFY(!saine.panneau()->Probleme_Suivant(1));
+        QCOMPARE(saine.panneau()->Ligne_Selectionnee(), -1);
+        QCOMPARE(fenetre.findChild<QAction*>(QStringLiteral("actProblemeSuivant"))->shortcut(),
+                 QKeySequence(Qt::Key_F3));
+    }
+
+    // The list as CSV: the rows and columns shown, in their order, a title line, fields with
+    // ";" or quotes quoted, CR LF; copied, or saved as UTF-8 with a byte order mark.
+    void liste_en_csv()
+    {
+        QTemporaryDir dossier;
+        test::Dialogues_Simules dialogues;
+        Fenetre_Apercu fenetre(nullptr, &dialogues);
+        fenetre.Montre_Bibliotheque(Lit(Plaque_Melangee()));
+        fenetre.Attends();
+        Panneau_Features& panneau = *fenetre.panneau();
+        panneau.Filtre(Filtre_Lignes::A_Verifier);
+        QHeaderView& entete = *panneau.table()->horizontalHeader();
+        entete.hideSection(Modele_Features::Famille);
+        entete.hideSection(Modele_Features::Sorte);
+        entete.moveSection(entete.visualIndex(Modele_Features::Problemes), 1);
+        const QString attendu = QStringLiteral(
+            "Section;Problèmes;Nom;Dimensions\r\n"
+            "FEAT2;HAUTEUR nulle : paroi de hauteur nulle;Sans fond;Ø10 × 0\r\n"
+            "FEAT10;HAUTEUR nulle : paroi de hauteur nulle;Sans fond 2;Ø10 × 0\r\n"
+            "FEAT11;DIAMETRE / 2 inférieur à 0,00005 mm : rayon écrit 0, cercle dégénéré;"
+            "\"Trou; \"\"minuscule\"\"\";Ø0.00008 × 10\r\n");
+        QCOMPARE(panneau.Liste_CSV(), attendu);
+        panneau.findChild<QPushButton*>(QStringLiteral("boutonCopier"))->click();
+        QCOMPARE(QApplication::clipboard()->text(), attendu);
+
+        const QString csv = dossier.filePath(QStringLiteral("liste.csv"));
+        dialogues.reponses_enregistrer << dossier.filePath(QStringLiteral("liste"))
+                                       << dossier.filePath(QStringLiteral("absent/liste.csv"));
+        panneau.findChild<QPushButton*>(QStringLiteral("boutonEnregistrerCsv"))->click();
+        QCOMPARE(dialogues.filtres_enregistrer, QStringList{"Fichier CSV (*.csv)"});
+        QVERIFY(dialogues.propositions.value(0).endsWith(QStringLiteral("/plaque-controle.csv")));
+        QFile fichier(csv);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), QByteArray("\xEF\xBB\xBF") + attendu.toUtf8());
+        QVERIFY(dialogues.messages.isEmpty());
+        fenetre.Enregistre_Liste();
+        QCOMPARE(dialogues.messages.size(), 1);
+        QVERIFY(
+            dialogues.messages.value(0).startsWith(QStringLiteral("ERREUR Enregistrement CSV : ")));
+        QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
+    }
+
+    // A long NOM does not push the problems out of view; the user widens any column; a wider
+    // window gives the list its share.
+    void colonnes_et_largeur()
+    {
+        QByteArray plaque = Plaque_Melangee();
+        plaque.replace("NOM=Poche", "NOM=" + QByteArray(200, 'N'));
+        Fenetre_Apercu fenetre;
+        fenetre.Montre_Bibliotheque(Lit(plaque));
+        fenetre.Attends();
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        QTableView& table = *fenetre.panneau()->table();
+        QHeaderView& entete = *table.horizontalHeader();
+        QVERIFY(entete.sectionViewportPosition(Modele_Features::Problemes) + 200 <=
+                table.viewport()->width());
+        QCOMPARE(entete.sectionResizeMode(Modele_Features::Nom), QHeaderView::Interactive);
+        entete.resizeSection(Modele_Features::Nom, 400);
+        QCOMPARE(entete.sectionSize(Modele_Features::Nom), 400);
+        QCOMPARE(table.model()
+                     ->data(table.model()->index(0, Modele_Features::Nom), Qt::ToolTipRole)
+                     .toString(),
+                 QString(200, QLatin1Char('N')));
+
+        const int liste = fenetre.panneau()->width();
+        const int vue = fenetre.vue()->width();
+        fenetre.resize(fenetre.width() + 400, fenetre.height());
+        QTRY_VERIFY(fenetre.panneau()->width() > liste + 120);
+        QVERIFY(fenetre.vue()->width() > vue + 120);
+        // The width the user gave a column stays.
+        QCOMPARE(entete.sectionSize(Modele_Features::Nom), 400);
     }
 };
 

@@ -2,15 +2,20 @@
 // the library of the main window. The scene it draws is tested with the conversion layer.
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <numbers>
 
-#include "apercu.h"
+#include "affichage_travail.h"
+#include "apercu/fenetre_apercu.h"
+#include "apercu/panneau.h"
 #include "doubles.h"
 #include "fenetre.h"
 #include "import/relecture.h"
@@ -402,6 +407,151 @@ private slots:
         QTRY_VERIFY(vue.Dessin_En_Cours() || Boite_Dessin(Image(vue), 2) != avant);
         QTRY_VERIFY(!vue.Dessin_En_Cours());
         QTRY_VERIFY(Boite_Dessin(Image(vue), 2).width() < avant.width());
+    }
+
+    // The keyboard moves the view as the mouse does: arrows turn it by 15 degrees, Shift and an
+    // arrow slide it by a tenth of the view, + and - zoom about the middle.
+    void clavier()
+    {
+        Vue_Apercu vue;
+        Montre(vue, Construit_Scene(Un_Trou()));
+        vue.Vue_Isometrique();
+        vue.setFocus();
+        const auto droite = [&vue] {
+            const auto& r = vue.camera().Axes();
+            return Point3D{r[0], r[1], r[2]};
+        };
+        const Point3D avant = droite();
+        QTest::keyClick(&vue, Qt::Key_Right);
+        // Turned about the model's Z axis by 15 degrees.
+        QVERIFY(std::abs(Produit_Scalaire(avant, droite()) - std::cos(Pi / 12)) < 1e-9);
+        QVERIFY(std::abs(droite().Z - avant.Z) < 1e-9);
+        QTest::keyClick(&vue, Qt::Key_Left);
+        QVERIFY(std::abs(Produit_Scalaire(avant, droite()) - 1) < 1e-9);
+
+        const Point3D p{10, 0, 20};
+        const QPointF ecran = Ecran(vue.camera(), p);
+        QTest::keyClick(&vue, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(QLineF(Ecran(vue.camera(), p), ecran + QPointF(40, 0)).length() < 1e-6);
+
+        const double echelle = vue.camera().Echelle();
+        const Point3D centre = vue.camera().Cible();
+        QTest::keyClick(&vue, Qt::Key_Plus);
+        QVERIFY(std::abs(vue.camera().Echelle() / echelle - 1.2) < 1e-9);
+        QTest::keyClick(&vue, Qt::Key_Minus);
+        QVERIFY(std::abs(vue.camera().Echelle() / echelle - 1) < 1e-9);
+        QVERIFY(QLineF(Ecran(vue.camera(), centre), QPointF(200, 200)).length() < 1e-6);
+        // A key the view does not use goes on.
+        QTest::keyClick(&vue, Qt::Key_A);
+        QVERIFY(std::abs(vue.camera().Echelle() / echelle - 1) < 1e-9);
+    }
+
+    // The sketch holds every n-th piece of each group, in order, and no markers.
+    void esquisse()
+    {
+        std::vector<Groupe_Apercu> groupes(2);
+        groupes[0].couleur = 2;
+        groupes[1].couleur = 5;
+        groupes[1].calque = Calque_Apercu::Surfaces;
+        for (int i = 0; i < 10; ++i) {
+            const float x = static_cast<float>(i);
+            groupes[0].segments.push_back({{x, 0, 0}, {x, 1, 0}});
+            groupes[1].arcs.push_back({{x, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1});
+            groupes[0].points.push_back({x, 0, 0});
+        }
+        const auto e = Esquisse(groupes, 4);
+        QCOMPARE(e.size(), std::size_t{2});
+        QCOMPARE(e[0].couleur, 2);
+        QCOMPARE(e[1].calque, Calque_Apercu::Surfaces);
+        QCOMPARE(e[0].segments.size(), std::size_t{3});
+        QCOMPARE(e[0].segments[1].a[0], 4.0f);
+        QCOMPARE(e[1].arcs.size(), std::size_t{3});
+        QCOMPARE(e[1].arcs[2].centre[0], 8.0f);
+        QVERIFY(e[0].points.empty());
+    }
+
+    // While it moves, a scene of many pieces all in view draws its sketch; the same view at rest,
+    // or zoomed on a few of them, draws them all.
+    void esquisse_en_mouvement()
+    {
+        Scene_Bibliotheque scene;
+        Groupe_Apercu groupe;
+        groupe.couleur = 2;
+        for (int i = 0; i < 200'000; ++i) {
+            const float x = static_cast<float>(i % 500), y = static_cast<float>(i / 500);
+            groupe.segments.push_back({{x, y, 0}, {x + 0.5f, y, 0}});
+        }
+        scene.groupes.push_back(std::move(groupe));
+        scene.nb_features = 1;
+        Vue_Apercu vue;
+        vue.resize(400, 400);
+        vue.Montre(std::move(scene));
+        vue.camera().Vue_Dessus();
+        vue.camera().Taille(400, 400);
+        vue.camera().Cadre(vue.scene().groupes);
+        QImage image(400, 400, QImage::Format_RGB32);
+        {
+            QPainter peintre(&image);
+            vue.Dessine(peintre, true);
+        }
+        QVERIFY(vue.Esquisse_Dessinee());
+        QVERIFY(vue.Nb_Traits() < 60'000);
+        QVERIFY(!Boite_Dessin(image, 2).isEmpty());
+        {
+            QPainter peintre(&image);
+            vue.Dessine(peintre, false);
+        }
+        QVERIFY(!vue.Esquisse_Dessinee());
+        QCOMPARE(vue.Nb_Traits(), 200'000);
+        // Zoomed on a corner: a few hundred pieces in view, all drawn while moving.
+        const QPointF coin = Ecran(vue.camera(), {0, 0, 0});
+        vue.camera().Zoom(40, coin.x(), coin.y());
+        {
+            QPainter peintre(&image);
+            vue.Dessine(peintre, true);
+        }
+        QVERIFY(!vue.Esquisse_Dessinee());
+        QVERIFY(vue.Nb_Traits() > 0);
+    }
+
+    // While the preview is built, its status bar shows the progress and "Annuler"; cancelled, the
+    // view says so and shows nothing of an earlier plate, and the command builds it again.
+    void construction_annulee()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("grande.feat"));
+        QByteArray grande = "[FICHIER]\r\nNbFeatures=20000\r\n";
+        for (int i = 1; i <= 20000; ++i) {
+            grande += "[FEAT" + QByteArray::number(i) +
+                      "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=10\r\nHAUTEUR=20\r\n"
+                      "3D_ORI=0;0;0\r\n3D_NOR=0;0;-1\r\n3D_DIR=0;-1;0\r\n";
+        }
+        test::Ecrit(chemin, grande);
+        test::Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.Ouvre_Feature(chemin);
+        fenetre.Attends_Travail();
+        fenetre.findChild<QAction*>("mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        QVERIFY(apercu->En_Construction());
+        Affichage_Travail& affichage = *apercu->affichage_travail();
+        QVERIFY(affichage.barre_progression()->isVisible());
+        QVERIFY(affichage.bouton_annuler()->isVisible());
+        QVERIFY(affichage.etape()->text().startsWith(QStringLiteral("Aperçu")));
+        QTest::mouseClick(affichage.bouton_annuler(), Qt::LeftButton);
+        apercu->Attends();
+        QVERIFY(apercu->Construction_Annulee());
+        QCOMPARE(apercu->vue()->Message(), Texte_Construction_Annulee());
+        QVERIFY(apercu->vue()->scene().Vide());
+        QCOMPARE(apercu->panneau()->modele()->rowCount(), 0);
+        QVERIFY(!affichage.bouton_annuler()->isVisible());
+
+        fenetre.findChild<QAction*>("mnuApercu")->trigger();
+        QCOMPARE(fenetre.apercu(), apercu.data());
+        apercu->Attends();
+        QVERIFY(!apercu->Construction_Annulee());
+        QCOMPARE(apercu->vue()->scene().nb_features, 20000);
+        QCOMPARE(apercu->panneau()->modele()->rowCount(), 20000);
     }
 
     void bibliotheque_vide()

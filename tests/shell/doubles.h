@@ -24,6 +24,11 @@ public:
     QList<QWidget*> parents_messages;
     // Runs while a message box would be up, as the user's next moves.
     std::function<void()> pendant_message;
+    // The questions asked, the choices answered in turn (an exhausted list answers as Escape:
+    // the first choice), and what runs while a question is up.
+    QStringList questions;
+    QList<int> reponses_questions;
+    std::function<void()> pendant_question;
 
     QString ouvrir_fichier(QWidget*, const QString& filtre, const QString& dossier) override
     {
@@ -42,6 +47,13 @@ public:
         messages << texte;
         parents_messages << parent;
         if (pendant_message) pendant_message();
+    }
+    int question(QWidget* parent, const QString& texte, const QStringList&) override
+    {
+        questions << texte;
+        parents_messages << parent;
+        if (pendant_question) pendant_question();
+        return reponses_questions.isEmpty() ? 0 : reponses_questions.takeFirst();
     }
 };
 

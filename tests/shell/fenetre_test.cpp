@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,17 +16,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
+#include "affichage_travail.h"
+#include "apercu/vue.h"
 #include "chemins.h"
 #include "doubles.h"
 #include "fenetre.h"
 
 using brenvale::shell::Feat_Frm;
+using brenvale::shell::Fenetre_Apercu;
 using brenvale::shell::frmAbout;
 using brenvale::shell::test::Dialogues_Simules;
 using brenvale::shell::test::Ecrit;
@@ -84,6 +90,24 @@ QByteArray Grande_Plaque()
     return grande;
 }
 
+// `nombre` holes whose 3D_ORI reads "10;20": a point the reader cannot read in each.
+QByteArray Plaque_Points_Illisibles(int nombre)
+{
+    QByteArray plaque = "[FICHIER]\r\nNbFeatures=" + QByteArray::number(nombre) + "\r\n";
+    for (int i = 1; i <= nombre; ++i) {
+        plaque += "[FEAT" + QByteArray::number(i) +
+                  "]\r\nTYPE_FEATURE=TYPE1\r\nDIAMETRE=8\r\nHAUTEUR=10\r\n"
+                  "3D_ORI=10;20\r\n3D_NOR=0;0;-1\r\n3D_DIR=1;0;0\r\n";
+    }
+    return plaque;
+}
+
+QByteArray Contenu(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
 // Counts the Escape key presses a widget receives.
 class Espion_Touche : public QObject {
 public:
@@ -140,10 +164,14 @@ private slots:
         fenetre.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
         QCOMPARE(fenetre.centralWidget()->size(), QSize(318, 684));
-        // Laid out by the rules from the first showing on.
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
-        QCOMPARE(fenetre.support()->geometry(), QRect(8, 556, 303, 113));
-        QCOMPARE(fenetre.journal()->geometry(), QRect(0, 0, 298, 113));
+        // The tree above, the log below, in one splitter; the log has room for a command's
+        // lines from the start.
+        QCOMPARE(fenetre.separateur()->widget(0), fenetre.arbre());
+        QCOMPARE(fenetre.separateur()->widget(1), fenetre.support());
+        QVERIFY(fenetre.arbre()->height() >= 5 * fenetre.arbre()->sizeHintForRow(0));
+        const int lignes_visibles = fenetre.journal()->viewport()->height() /
+                                    fenetre.journal()->fontMetrics().lineSpacing();
+        QVERIFY2(lignes_visibles >= 20, qPrintable(QString::number(lignes_visibles)));
         // The tree and the log stay usable however small the user makes the window.
         QCOMPARE(fenetre.centralWidget()->minimumSize(), QSize(300, 320));
         // The status bar shows progress only while a work runs.
@@ -270,22 +298,44 @@ private slots:
 
     // A failed open says which file and why, in the log and in a box, and leaves the window
     // with what it held, named as before; a save then writes that plate under its own name.
+    // A file that is no FEATURE file (an image renamed, an empty file) is refused as a missing
+    // one is: it never replaces the plate with an empty one that a save would write.
     void ouverture_echouee_puis_sortie_data()
     {
         QTest::addColumn<bool>("lu_avant");
         QTest::addColumn<QStringList>("arbre");
-        QTest::newRow("avant toute relecture") << false << Arbre_Zero;
-        QTest::newRow("apres une relecture") << true << Arbre_Trois;
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("contenu");  // null: no such file
+        QTest::addColumn<QString>("cause");
+        const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
+        const QString pas_feature = QStringLiteral(
+            "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE");
+        const QString vide = QStringLiteral("fichier vide : ce n'est pas un fichier FEATURE");
+        for (const bool lu : {false, true}) {
+            const char* quand = lu ? "apres une relecture" : "avant toute relecture";
+            const QStringList arbre = lu ? Arbre_Trois : Arbre_Zero;
+            QTest::addRow("absent, %s", quand)
+                << lu << arbre << QStringLiteral("absent.feat") << QByteArray()
+                << QStringLiteral("fichier introuvable");
+            QTest::addRow("image, %s", quand)
+                << lu << arbre << QStringLiteral("image.feat") << png << pas_feature;
+            QTest::addRow("vide, %s", quand)
+                << lu << arbre << QStringLiteral("vide.feat") << QByteArray("") << vide;
+        }
     }
 
     void ouverture_echouee_puis_sortie()
     {
         QFETCH(bool, lu_avant);
         QFETCH(QStringList, arbre);
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, cause);
         QTemporaryDir dossier;
         const QString present = dossier.filePath(QStringLiteral("plaque.feat"));
         Ecrit(present, Feature_Trois());
-        const QString absent = dossier.filePath(QStringLiteral("absent.feat"));
+        const QString absent = dossier.filePath(nom);
+        if (!contenu.isNull()) Ecrit(absent, contenu);
         Dialogues_Simules dialogues;
         if (lu_avant) dialogues.reponses_ouvrir << present;
         dialogues.reponses_ouvrir << absent;
@@ -293,7 +343,7 @@ private slots:
         Feat_Frm fenetre(dialogues);
         if (lu_avant) Choisit(fenetre, "mnuImport");
         Choisit(fenetre, "mnuImport");
-        const QString erreur = "ATTENTION ERREUR : " + Vu(absent) + " : fichier introuvable";
+        const QString erreur = "ATTENTION ERREUR : " + Vu(absent) + " : " + cause;
         QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
                  (QStringList{"Relecture : " + Vu(absent), erreur}));
         QCOMPARE(fenetre.journal()->lignes_problemes(), QStringList{erreur});
@@ -320,8 +370,9 @@ private slots:
         QFile sortie(dossier.filePath(QStringLiteral("sortie.igs")));
         QVERIFY(sortie.open(QIODevice::ReadOnly));
         // The start section names the plate read, cut at its 72 columns.
-        const QByteArray nom = QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
-        QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom.left(72 - 19)));
+        const QByteArray nom_local =
+            QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
+        QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom_local.left(72 - 19)));
     }
 
     // Each command's lines follow the earlier ones; RAZ Log alone empties the log. Problem lines
@@ -550,77 +601,52 @@ private slots:
         QCOMPARE(boite->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    void disposition_data()
+    // A taller window gives both the tree and the log more height; the share the user gives
+    // them by the splitter is kept by the next window; neither can be squeezed to nothing.
+    void separateur_tree_et_journal()
     {
-        QTest::addColumn<QSize>("interieur");
-        QTest::addColumn<QRect>("arbre");
-        QTest::addColumn<QRect>("support");
-        QTest::addColumn<QRect>("journal");
-        // From the designed places: tree 241 × 433, panel (8, 504) 233 × 113, log 201 × 97.
-        QTest::newRow("taille de conception") << QSize(318, 684) << QRect(0, 0, 316, 551)
-                                              << QRect(8, 556, 303, 113) << QRect(0, 0, 298, 113);
-        // Taller than designed: the log takes half of the extra height.
-        QTest::newRow("grande") << QSize(1000, 800) << QRect(0, 0, 998, 609)
-                                << QRect(8, 614, 985, 171) << QRect(0, 0, 980, 171);
-        QTest::newRow("hauteur 133 : arbre de hauteur nulle")
-            << QSize(318, 133) << QRect(0, 0, 316, 0) << QRect(8, 5, 303, 113)
-            << QRect(0, 0, 298, 113);
-        QTest::newRow("hauteur 120 : l'arbre garde sa hauteur")
-            << QSize(318, 120) << QRect(0, 0, 316, 433) << QRect(8, -8, 303, 113)
-            << QRect(0, 0, 298, 113);
-        QTest::newRow("largeur 10 : le support garde sa largeur")
-            << QSize(10, 684) << QRect(0, 0, 8, 551) << QRect(8, 556, 233, 113)
-            << QRect(0, 0, 228, 113);
-        QTest::newRow("1 x 1") << QSize(1, 1) << QRect(0, 0, 241, 433) << QRect(8, -127, 233, 113)
-                               << QRect(0, 0, 228, 113);
-        QTest::newRow("0 x 0") << QSize(0, 0) << QRect(0, 0, 241, 433) << QRect(8, -128, 233, 113)
-                               << QRect(0, 0, 228, 113);
-    }
-
-    void disposition()
-    {
-        QFETCH(QSize, interieur);
-        QFETCH(QRect, arbre);
-        QFETCH(QRect, support);
-        QFETCH(QRect, journal);
+        brenvale::shell::Reglages_Utilisateur().remove(brenvale::shell::Cle_Separation);
         Dialogues_Simules dialogues;
-        Feat_Frm fenetre(dialogues);  // never shown: the controls are where they were designed
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 241, 433));
-        fenetre.Dispose_Controles(interieur.width(), interieur.height());
-        QCOMPARE(fenetre.arbre()->geometry(), arbre);
-        QCOMPARE(fenetre.support()->geometry(), support);
-        QCOMPARE(fenetre.journal()->geometry(), journal);
-    }
+        int arbre_deplace = 0;
+        {
+            Feat_Frm fenetre(dialogues);
+            fenetre.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+            const int arbre = fenetre.arbre()->height();
+            const int journal = fenetre.support()->height();
+            fenetre.resize(fenetre.width() + 200, fenetre.height() + 300);
+            QTRY_COMPARE(fenetre.centralWidget()->height(), 984);
+            QVERIFY(fenetre.arbre()->height() > arbre + 100);
+            QVERIFY(fenetre.support()->height() > journal + 100);
+            QCOMPARE(fenetre.journal()->width(), fenetre.arbre()->width());
 
-    void redimensionner_la_fenetre()
-    {
-        Dialogues_Simules dialogues;
-        Feat_Frm fenetre(dialogues);
-        fenetre.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-        fenetre.resize(fenetre.size() + QSize(150, -300));
-        QCoreApplication::processEvents();
-        const QSize interieur = fenetre.centralWidget()->size();
-        QCOMPARE(interieur, QSize(468, 384));
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 466, 251));
-        QCOMPARE(fenetre.support()->geometry(), QRect(8, 256, 453, 113));
-    }
+            // The user drags the handle 120 pixels up.
+            const int avant = fenetre.arbre()->height();
+            QSplitterHandle* poignee = fenetre.separateur()->handle(1);
+            const QPoint milieu = poignee->rect().center();
+            QTest::mousePress(poignee, Qt::LeftButton, {}, milieu);
+            QTest::mouseMove(poignee, milieu - QPoint(0, 120));
+            // The handle has followed: the hand is over its middle again.
+            QTest::mouseRelease(poignee, Qt::LeftButton, {}, milieu);
+            arbre_deplace = fenetre.arbre()->height();
+            QVERIFY2(std::abs(arbre_deplace - (avant - 120)) <= 2,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(avant).arg(arbre_deplace)));
 
-    void minimiser_puis_restaurer()
-    {
-        Dialogues_Simules dialogues;
-        Feat_Frm fenetre(dialogues);
-        fenetre.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-        fenetre.showMinimized();
-        QVERIFY(fenetre.isMinimized());
-        fenetre.Dispose_Controles(900, 900);
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
-        fenetre.arbre()->resize(10, 10);  // as if the layout had gone stale meanwhile
-        fenetre.showNormal();
-        QCoreApplication::processEvents();
-        QVERIFY(!fenetre.isMinimized());
-        QCOMPARE(fenetre.arbre()->geometry(), QRect(0, 0, 316, 551));
+            // Made very small, the window keeps both visible.
+            fenetre.resize(318, 200);
+            QCoreApplication::processEvents();
+            QVERIFY(fenetre.arbre()->height() > 0);
+            QVERIFY(fenetre.journal()->height() > 0);
+        }
+        Feat_Frm suivante(dialogues);
+        suivante.resize(suivante.width() + 200, suivante.height() + 300);
+        suivante.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&suivante));
+        QTRY_COMPARE(suivante.centralWidget()->height(), 984);
+        QVERIFY2(
+            std::abs(suivante.arbre()->height() - arbre_deplace) <= 2,
+            qPrintable(QStringLiteral("%1 %2").arg(suivante.arbre()->height()).arg(arbre_deplace)));
+        brenvale::shell::Reglages_Utilisateur().remove(brenvale::shell::Cle_Separation);
     }
 
     void a_propos_une_seule_fenetre()
@@ -856,6 +882,344 @@ private slots:
             Choisit(fenetre, "mnuImport");
             QCOMPARE(dialogues.dossiers_ouvrir.last(), QString());
         }
+    }
+
+    // 500 unreadable points: a log line for each of the first 50, one line for the rest, and
+    // one box once the reading is over, naming the file, the first feature and how many more.
+    void points_illisibles_une_boite()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("points.feat"));
+        Ecrit(chemin, Plaque_Points_Illisibles(500));
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        Ouvre(fenetre, chemin);
+        QCOMPARE(dialogues.messages,
+                 QStringList{"Erreur relecture point 10;20 = <1> Tab\nFichier " + Vu(chemin) +
+                             ", feature FEAT1 (3D_ORI) : lu comme 0;0;0\n499 autre(s) point(s) "
+                             "illisible(s) : voir le journal"});
+        QStringList attendu{"Relecture : " + Vu(chemin)};
+        for (int i = 1; i <= 50; ++i) {
+            attendu << QStringLiteral("Feature FEAT%1 : 3D_ORI illisible, lu comme 0;0;0").arg(i);
+        }
+        attendu << QStringLiteral("… et 450 autre(s) : voir Aperçu 3D")
+                << QStringLiteral("Fin de Relecture : 500 Feature(s) trouvé(s)")
+                << QStringLiteral("Contrôle : 500 feature(s) à vérifier, voir Aperçu 3D");
+        QCOMPARE(fenetre.journal()->lignes(), attendu);
+    }
+
+    // Closed while the reading's box is up (the box closes with the program), the window goes
+    // at once: no second box, no wait for an end that cannot come under the box.
+    void fermer_sous_la_boite_du_lecteur()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("points.feat"));
+        Ecrit(chemin, Plaque_Points_Illisibles(80));
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        dialogues.pendant_message = [&fenetre] { QVERIFY(fenetre.close()); };
+        Ouvre(fenetre, chemin);
+        QVERIFY(!fenetre.isVisible());
+        QCOMPARE(dialogues.messages.size(), 1);
+        QVERIFY(dialogues.questions.isEmpty());
+        QVERIFY(!fenetre.travail().En_Cours());
+    }
+
+    // Annuler during a reading of many unreadable points: not one more of its lines, and no box.
+    void annuler_pendant_les_points_illisibles()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("points.feat"));
+        Ecrit(chemin, Plaque_Points_Illisibles(20000));
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        fenetre.Ouvre_Feature(chemin);
+        QTRY_VERIFY(fenetre.journal()->lignes().size() > 1 || !fenetre.travail().En_Cours());
+        fenetre.bouton_annuler()->click();
+        const QStringList avant = fenetre.journal()->lignes();
+        fenetre.Attends_Travail();
+        QCOMPARE(fenetre.journal()->lignes(), QStringList(avant)
+                                                  << "Relecture annulée : " + Vu(chemin));
+        QVERIFY(dialogues.messages.isEmpty());
+        QCOMPARE(fenetre.bibliotheque().Nb_Lus, 0);
+    }
+
+    // Closing during a reading, or during the check that follows it, cancels it: the window
+    // goes without a question or a box, the plate read before unchanged.
+    void fermer_pendant_une_relecture_data()
+    {
+        QTest::addColumn<QByteArray>("etape");
+        QTest::newRow("lecture") << QByteArray("Relecture");
+        QTest::newRow("controle") << QByteArray("Contrôle");
+    }
+
+    void fermer_pendant_une_relecture()
+    {
+        QFETCH(QByteArray, etape);
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(premiere, Feature_Trois());
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, Grande_Plaque());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, premiere);
+        fenetre.Ouvre_Feature(longue);
+        const brenvale::Progression* progression = fenetre.travail().progression();
+        QVERIFY(progression != nullptr);
+        if (etape == "Contrôle") {
+            for (int i = 0; i < 20000 && QByteArray(progression->Etape()) != etape; ++i) {
+                QThread::msleep(1);
+            }
+            QCOMPARE(QByteArray(progression->Etape()), etape);
+        }
+        QVERIFY(fenetre.close());
+        QVERIFY(!fenetre.isVisible());
+        QVERIFY(!fenetre.travail().En_Cours());
+        QVERIFY(dialogues.questions.isEmpty());
+        QVERIFY(dialogues.messages.isEmpty());
+        QCOMPARE(fenetre.fichier_charge(), premiere);
+        QCOMPARE(fenetre.bibliotheque().Nb_Lus, 3);
+        QCOMPARE(fenetre.journal()->lignes().last(), "Relecture annulée : " + Vu(longue));
+    }
+
+    // Closing during a writing asks: wait for the end (the window stays, says so, and goes once
+    // the new file is there), or cancel it (the window goes, the earlier file stays).
+    void fermer_pendant_une_ecriture_data()
+    {
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<bool>("finie_pendant_la_question");
+        QTest::newRow("attendre la fin") << 0 << false;
+        QTest::newRow("annuler l'ecriture") << 1 << false;
+        // The file was whole before the user answered: the cancel cannot keep the earlier one,
+        // and the user is told so before the window goes.
+        QTest::newRow("annuler une ecriture finie") << 1 << true;
+        QTest::newRow("attendre une ecriture finie") << 0 << true;
+    }
+
+    void fermer_pendant_une_ecriture()
+    {
+        QFETCH(int, choix);
+        QFETCH(bool, finie_pendant_la_question);
+        QTemporaryDir dossier;
+        const QString plaque = dossier.filePath(QStringLiteral("grande.feat"));
+        const QString igs = dossier.filePath(QStringLiteral("grande.igs"));
+        Ecrit(plaque, Grande_Plaque());
+        Ecrit(igs, "ancienne sortie\r\n");
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << igs;
+        dialogues.reponses_questions << choix;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, plaque);
+        Commande(fenetre, "mnuIges")->trigger();
+        QVERIFY(fenetre.travail().En_Cours());
+        if (finie_pendant_la_question) {
+            dialogues.pendant_question = [&fenetre] {
+                const brenvale::Progression* progression = fenetre.travail().progression();
+                for (int i = 0; i < 20000 && progression->Fait() < 1.0; ++i) {
+                    QThread::msleep(1);
+                }
+                QThread::msleep(50);
+                // What runs under the question's own loop.
+                QCoreApplication::processEvents();
+                QThread::msleep(30);
+                QCoreApplication::processEvents();
+            };
+        }
+        const bool fermee = fenetre.close();
+        QCOMPARE(dialogues.questions, QStringList{brenvale::shell::Question_Fermeture()});
+        QCOMPARE(brenvale::shell::Choix_Fermeture(),
+                 (QStringList{"Attendre la fin", "Annuler l'écriture"}));
+        if (choix == 1 && finie_pendant_la_question) {
+            QVERIFY(fermee);
+            QVERIFY(!fenetre.isVisible());
+            const QString texte =
+                "Ecriture terminée avant l'annulation : " + Vu(igs) + " a été écrit";
+            QCOMPARE(dialogues.messages, QStringList{texte});
+            QVERIFY(Contenu(igs).startsWith(QByteArray(72, '*')));
+            return;
+        }
+        if (choix == 1) {
+            QVERIFY(fermee);
+            QVERIFY(!fenetre.isVisible());
+            QCOMPARE(Contenu(igs), QByteArray("ancienne sortie\r\n"));
+            QCOMPARE(fenetre.journal()->lignes().last(),
+                     "Ecriture annulée : " + Vu(igs) + " n'a pas été modifié");
+            QVERIFY(dialogues.messages.isEmpty());
+            return;
+        }
+        QVERIFY(!fermee);
+        QVERIFY(fenetre.isVisible());
+        QVERIFY(fenetre.Fermeture_Attendue());
+        QVERIFY(fenetre.findChild<QLabel*>(QStringLiteral("etapeTravail"))
+                    ->text()
+                    .contains(QStringLiteral("fermeture à la fin")));
+        // Asked again meanwhile: the answer stands.
+        QVERIFY(!fenetre.close());
+        QCOMPARE(dialogues.questions.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetre.isVisible(), 20000);
+        QVERIFY(Contenu(igs).startsWith(QByteArray(72, '*') + "S0000001\r\n"));
+        QVERIFY(fenetre.journal()->lignes_derniere_commande().contains(
+            QStringLiteral("Ecriture IGES 20000 Circulaire(s)")));
+        QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // A cancel asked for once the new file is in place cannot bring the earlier one back: the
+    // user is told, in the log and in a box, which file CAM will get.
+    void ecriture_finie_avant_l_annulation()
+    {
+        QTemporaryDir dossier;
+        const QString plaque = dossier.filePath(QStringLiteral("plaque.feat"));
+        const QString igs = dossier.filePath(QStringLiteral("plaque.igs"));
+        Ecrit(plaque, Feature_Trois());
+        Ecrit(igs, "ancienne sortie\r\n");
+        Dialogues_Simules dialogues;
+        dialogues.reponses_enregistrer << igs;
+        Feat_Frm fenetre(dialogues);
+        Ouvre(fenetre, plaque);
+        Commande(fenetre, "mnuIges")->trigger();
+        const brenvale::Progression* progression = fenetre.travail().progression();
+        QVERIFY(progression != nullptr);
+        // No event runs: the window has not taken the writing's end yet.
+        for (int i = 0; i < 20000 && progression->Fait() < 1.0; ++i) {
+            QThread::msleep(1);
+        }
+        QThread::msleep(50);
+        fenetre.bouton_annuler()->click();
+        fenetre.Attends_Travail();
+        const QString texte = "Ecriture terminée avant l'annulation : " + Vu(igs) + " a été écrit";
+        QCOMPARE(dialogues.messages, QStringList{texte});
+        QCOMPARE(fenetre.journal()->lignes_problemes().last(), texte);
+        QVERIFY(Contenu(igs).startsWith(QByteArray(72, '*')));
+    }
+
+    // The preview's building is work beside the window too: closing the preview, opening another
+    // file or quitting while it builds never ends the program, and the preview follows the last
+    // file opened.
+    void apercu_pendant_sa_construction_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("apercu ferme") << QStringLiteral("fermer l'aperçu");
+        QTest::newRow("autre fichier ouvert") << QStringLiteral("ouvrir");
+        QTest::newRow("quitter") << QStringLiteral("quitter");
+    }
+
+    void apercu_pendant_sa_construction()
+    {
+        QFETCH(QString, geste);
+        QTemporaryDir dossier;
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, Grande_Plaque());
+        const QString petite = dossier.filePath(QStringLiteral("plaque.feat"));
+        Ecrit(petite, Feature_Trois());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, longue);
+        Commande(fenetre, "mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        QVERIFY(apercu && apercu->En_Construction());
+        // The building shows its progress and can be cancelled.
+        QVERIFY(apercu->affichage_travail()->bouton_annuler()->isVisible());
+        if (geste == QStringLiteral("fermer l'aperçu")) {
+            apercu->close();
+            QTRY_VERIFY(apercu.isNull());
+            Ouvre(fenetre, petite);
+            QCOMPARE(fenetre.bibliotheque().Nb_Lus, 3);
+        } else if (geste == QStringLiteral("ouvrir")) {
+            Ouvre(fenetre, petite);
+            QVERIFY(apercu);
+            apercu->Attends();
+            QCOMPARE(apercu->vue()->scene().nb_features, 3);
+            QCOMPARE(apercu->windowTitle(), QStringLiteral("Aperçu 3D - plaque.feat"));
+        } else {
+            QVERIFY(fenetre.close());
+            QVERIFY(!fenetre.isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(apercu.isNull());
+        }
+        QVERIFY(dialogues.messages.isEmpty());
+    }
+
+    // Quitting while the preview draws a frame of a large plate beside the window.
+    void quitter_pendant_le_dessin_de_l_apercu()
+    {
+        QTemporaryDir dossier;
+        const QString longue = dossier.filePath(QStringLiteral("grande.feat"));
+        Ecrit(longue, Grande_Plaque());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Ouvre(fenetre, longue);
+        Commande(fenetre, "mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        apercu->Attends();
+        QVERIFY(QTest::qWaitForWindowExposed(apercu));
+        brenvale::shell::Vue_Apercu& vue = *apercu->vue();
+        vue.camera().Zoom(0.9, 10, 10);
+        vue.repaint();
+        QVERIFY(vue.Dessin_En_Cours());
+        QVERIFY(fenetre.close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(apercu.isNull());
+    }
+
+    // Open, save and quit answer from the preview too; a dialog opened there gives the keyboard
+    // back to it.
+    void raccourcis_depuis_l_apercu()
+    {
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        fenetre.show();
+        Commande(fenetre, "mnuApercu")->trigger();
+        QPointer<Fenetre_Apercu> apercu = fenetre.apercu();
+        apercu->Attends();
+        apercu->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(apercu));
+        QTest::keyClick(apercu, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogues.filtres_ouvrir.size(), 1);
+        QTest::keyClick(apercu, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogues.messages.value(0).startsWith(QStringLiteral("Aucun fichier FEATURE lu")));
+        QCOMPARE(dialogues.parents_messages.value(0), apercu.data());
+        QTest::keyClick(apercu, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!fenetre.isVisible());
+    }
+
+    // Once a dialog is closed, the window that opened it has the keyboard again, whatever the
+    // window manager did meanwhile.
+    void clavier_rendu_apres_un_dialogue()
+    {
+        Dialogues_Simules simules;
+        Feat_Frm fenetre(simules);
+        fenetre.show();
+        fenetre.arbre()->setFocus();
+        QWidget autre;
+        autre.show();
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        brenvale::shell::Dialogues_Qt dialogues;
+        QTimer::singleShot(0, [] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(boite);
+            boite->buttons().value(1)->click();
+        });
+        QCOMPARE(dialogues.question(&fenetre, QStringLiteral("?"), {"a", "b"}), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), &fenetre);
+        QCOMPARE(fenetre.focusWidget(), fenetre.arbre());
+
+        autre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&autre));
+        QTimer::singleShot(0, [] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(boite);
+            boite->reject();  // Escape: the first choice
+        });
+        QCOMPARE(dialogues.question(&fenetre, QStringLiteral("?"), {"a", "b"}), 0);
+        QTRY_COMPARE(QApplication::activeWindow(), &fenetre);
     }
 
     void fichiers_recents()

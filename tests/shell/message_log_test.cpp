@@ -10,6 +10,7 @@
 
 using brenvale::Gravite;
 using brenvale::shell::Couleur_Ligne_Probleme;
+using brenvale::shell::Ligne_Restantes;
 using brenvale::shell::MessageLOG;
 
 namespace {
@@ -175,6 +176,121 @@ private slots:
         QTest::keyClicks(&journal, QStringLiteral("zz"));
         QCOMPARE(journal.lignes().size(), 2);
         QCOMPARE(journal.document()->blockCount(), 2);
+    }
+
+    // Within a command, the lines of one kind past the first 50 are counted; one line per kind
+    // closes them when the command's work ends, in the order the kinds passed the limit and in
+    // the kind's colour. Other lines, and kinds under the limit, are all printed.
+    void lignes_d_un_genre_comptees()
+    {
+        MessageLOG journal;
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        const QString point = QStringLiteral("3D_ORI illisible, lu comme 0;0;0");
+        const QString redresse = QStringLiteral("3D_DIR rendu perpendiculaire à 3D_NOR");
+        const QString hors = QStringLiteral("ignorée : valeur numérique hors limites");
+        for (int i = 1; i <= 200; ++i) {
+            journal.Ajoute_Ligne(QStringLiteral("Feature FEAT%1 : %2").arg(i).arg(redresse),
+                                 Gravite::Correction, redresse);
+            if (i <= 120) {
+                journal.Ajoute_Ligne(QStringLiteral("Feature FEAT%1 : %2").arg(i).arg(point),
+                                     Gravite::Probleme, point);
+            }
+            if (i <= 50) {
+                journal.Ajoute_Ligne(QStringLiteral("Feature FEAT%1 %2").arg(i).arg(hors),
+                                     Gravite::Probleme, hors);
+            }
+            if (i % 100 == 0) {
+                journal.Ajoute_Log(QStringLiteral("ligne ordinaire"));  // no kind: never counted
+            }
+        }
+        QCOMPARE(journal.lignes().size(), 1 + 50 + 50 + 50 + 2);
+        QCOMPARE(journal.lignes().value(100), QStringLiteral("Feature FEAT34 : ") + redresse);
+        journal.Clot_Genres();
+        // The corrections passed 50 first (at FEAT51, just before the 51st point).
+        QCOMPARE(journal.lignes().mid(153),
+                 (QStringList{QStringLiteral("… et 150 autre(s) : voir Aperçu 3D"),
+                              QStringLiteral("… et 70 autre(s) : voir Aperçu 3D")}));
+        QCOMPARE(journal.lignes_problemes().last(),
+                 QStringLiteral("… et 70 autre(s) : voir Aperçu 3D"));
+        QVERIFY(!journal.lignes_problemes().contains(
+            QStringLiteral("… et 150 autre(s) : voir Aperçu 3D")));
+        // Closed: nothing more to close, and a new count starts.
+        journal.Clot_Genres();
+        QCOMPARE(journal.lignes().size(), 155);
+        journal.Ajoute_Ligne(QStringLiteral("Feature FEAT9 : ") + point, Gravite::Probleme, point);
+        QCOMPARE(journal.lignes().size(), 156);
+
+        // A new command closes the kinds of the one before (61 lines of the kind since the last
+        // close), then counts its own from zero.
+        for (int i = 0; i < 60; ++i) {
+            journal.Ajoute_Ligne(QStringLiteral("x"), Gravite::Probleme, point);
+        }
+        journal.Affiche_Message(QStringLiteral("Relecture : b.feat"));
+        QCOMPARE(journal.lignes().mid(205, 2),
+                 (QStringList{QStringLiteral("… et 11 autre(s) : voir Aperçu 3D"),
+                              QStringLiteral("Relecture : b.feat")}));
+        for (int i = 0; i < 50; ++i) {
+            journal.Ajoute_Ligne(QStringLiteral("y"), Gravite::Probleme, point);
+        }
+        journal.Clot_Genres();
+        QCOMPARE(journal.lignes_derniere_commande().size(), 51);
+
+        // RAZ Log forgets the counts.
+        for (int i = 0; i < 60; ++i) {
+            journal.Ajoute_Ligne(QStringLiteral("z"), Gravite::Probleme, point);
+        }
+        journal.Efface_Log();
+        journal.Clot_Genres();
+        QVERIFY(journal.lignes().isEmpty());
+    }
+
+    // A cancelled work's kinds are forgotten, not closed: the lines it did not print are in no
+    // preview either, and a closing line would send the user there. Counting starts anew. A
+    // caller that counts before building its text (Compte_Ligne, then Imprime_Ligne) is held to
+    // the same 50.
+    void genres_oublies_a_l_annulation()
+    {
+        MessageLOG journal;
+        journal.Affiche_Message(QStringLiteral("Relecture : a.feat"));
+        const QString genre = QStringLiteral("3D_ORI illisible, lu comme 0;0;0");
+        int imprimees = 0;
+        for (int i = 0; i < 80; ++i) {
+            if (journal.Compte_Ligne(genre, Gravite::Probleme)) {
+                journal.Imprime_Ligne(QStringLiteral("p%1").arg(i), Gravite::Probleme);
+                ++imprimees;
+            }
+        }
+        QCOMPARE(imprimees, 50);
+        QCOMPARE(journal.lignes().last(), QStringLiteral("p49"));
+        QCOMPARE(journal.lignes_problemes().size(), 50);
+        journal.Oublie_Genres();
+        journal.Clot_Genres();
+        QCOMPARE(journal.lignes().size(), 51);
+        journal.Affiche_Message(QStringLiteral("Relecture : b.feat"));
+        QCOMPARE(journal.lignes().size(), 52);  // no closing line before the new command either
+        for (int i = 0; i < 50; ++i) {
+            QVERIFY(journal.Compte_Ligne(genre, Gravite::Probleme));
+        }
+        QVERIFY(!journal.Compte_Ligne(genre, Gravite::Probleme));
+    }
+
+    void ligne_restantes_data()
+    {
+        QTest::addColumn<int>("restantes");
+        QTest::addColumn<QString>("ligne");
+        QTest::newRow("1") << 1 << QStringLiteral("… et 1 autre(s) : voir Aperçu 3D");
+        QTest::newRow("999") << 999 << QStringLiteral("… et 999 autre(s) : voir Aperçu 3D");
+        QTest::newRow("1000") << 1000 << QStringLiteral("… et 1 000 autre(s) : voir Aperçu 3D");
+        QTest::newRow("12024") << 12024 << QStringLiteral("… et 12 024 autre(s) : voir Aperçu 3D");
+        QTest::newRow("1234567") << 1234567
+                                 << QStringLiteral("… et 1 234 567 autre(s) : voir Aperçu 3D");
+    }
+
+    void ligne_restantes()
+    {
+        QFETCH(int, restantes);
+        QFETCH(QString, ligne);
+        QCOMPARE(Ligne_Restantes(restantes), ligne);
     }
 };
 

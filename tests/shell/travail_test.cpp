@@ -9,8 +9,26 @@
 #include "travail.h"
 
 using brenvale::Progression;
+using brenvale::shell::Fermeture_Travail;
 using brenvale::shell::Issue_Travail;
+using brenvale::shell::Messagerie_File;
 using brenvale::shell::Travail;
+
+namespace {
+
+// Keeps the lines passed on to it.
+class Journal final : public brenvale::Messagerie {
+public:
+    QStringList lignes;
+    void Ajoute_Log(std::string_view texte) override
+    {
+        lignes << QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+    }
+    void Message_Log(std::string_view texte) override { Ajoute_Log(texte); }
+    void Boite_Message(std::string_view texte) override { Ajoute_Log(texte); }
+};
+
+}  // namespace
 
 class Travail_Test : public QObject {
     Q_OBJECT
@@ -105,6 +123,71 @@ private slots:
         QVERIFY(rendu.load());
         QCoreApplication::processEvents();
         QVERIFY(!fin_appelee);
+    }
+
+    // Once the work is asked to stop, none of its lines reach the window any more: neither those
+    // queued nor those it writes before it sees the request. The next work's lines pass again.
+    void un_travail_annule_se_tait()
+    {
+        Journal journal;
+        Messagerie_File file(journal);
+        Travail travail(&file);
+        std::atomic<int> ecrites{0};
+        std::atomic<bool> continuer{false};
+        std::atomic<bool> vu_annule{false};
+        travail.Lance(
+            QStringLiteral("Essai"),
+            [&](Progression& progression) {
+                for (int i = 0; i < 100; ++i) {
+                    file.Ajoute_Log("avant");
+                    ++ecrites;
+                }
+                while (!continuer) {
+                    QThread::msleep(1);
+                }
+                // Asked to stop meanwhile; it writes on before it looks.
+                file.Ajoute_Log("apres");
+                vu_annule = progression.Annulee();
+            },
+            [](const Issue_Travail&) {});
+        // No event runs meanwhile: the 100 lines wait in the queue.
+        for (int i = 0; i < 10000 && ecrites < 100; ++i) {
+            QThread::msleep(1);
+        }
+        QCOMPARE(ecrites.load(), 100);
+        travail.Annule();
+        continuer = true;
+        travail.Attends();
+        QVERIFY(vu_annule.load());
+        QVERIFY(journal.lignes.isEmpty());
+
+        travail.Lance(
+            QStringLiteral("Suite"), [&file](Progression&) { file.Ajoute_Log("suite"); },
+            [](const Issue_Travail&) {});
+        travail.Attends();
+        QCOMPARE(journal.lignes, QStringList{QStringLiteral("suite")});
+    }
+
+    // What closing the window does is said when the work starts; Terminee follows the end,
+    // once the end has returned.
+    void fermeture_et_fin()
+    {
+        Travail travail(nullptr);
+        QStringList ordre;
+        connect(&travail, &Travail::Fin, this, [&ordre] { ordre << QStringLiteral("Fin"); });
+        connect(&travail, &Travail::Terminee, this,
+                [&ordre] { ordre << QStringLiteral("Terminee"); });
+        travail.Lance(
+            QStringLiteral("Écriture"), [](Progression&) {},
+            [&ordre](const Issue_Travail&) { ordre << QStringLiteral("fin"); },
+            Fermeture_Travail::Demander);
+        QCOMPARE(travail.Fermeture(), Fermeture_Travail::Demander);
+        travail.Attends();
+        QCOMPARE(ordre, (QStringList{"Fin", "fin", "Terminee"}));
+        travail.Lance(
+            QStringLiteral("Relecture"), [](Progression&) {}, [](const Issue_Travail&) {});
+        QCOMPARE(travail.Fermeture(), Fermeture_Travail::Annuler);
+        travail.Attends();
     }
 };
 

@@ -11,22 +11,27 @@
 #include <memory>
 #include <vector>
 
-#include "apercu_camera.h"
-#include "apercu_surcouche.h"
+#include "apercu/camera.h"
+#include "apercu/palette.h"
+#include "apercu/surcouche.h"
 #include "conversion/apercu_scene.h"
-#include "palette_apercu.h"
-
-#include <QLineF>
+#include "travail.h"
 
 class QPainter;
-class QThread;
 
 namespace brenvale::shell {
+
+// The sketch of `groupes` for the quick frames: every `pas`-th segment and arc of each group, in
+// order (the features' pieces come in the library's order, so the sketch spreads over the whole
+// plate), without markers.
+std::vector<Groupe_Apercu> Esquisse(const std::vector<Groupe_Apercu>& groupes, std::size_t pas);
 
 // The text shown in place of the drawing when the library holds no feature.
 QString Texte_Bibliotheque_Vide();
 // The text shown while the preview of a library is being built.
 QString Texte_Construction();
+// The text shown when the user cancelled the building.
+QString Texte_Construction_Annulee();
 
 // One drawing of the view, apart from the widget: the scene, the camera and the overlays it
 // shows, and the buffers it draws through. The view draws through its own; a large scene is drawn
@@ -38,21 +43,31 @@ public:
     // Draws into a device of the camera's size; `rapide` is the drawing used while the view
     // moves: fewer arc segments and no antialiasing.
     void Dessine(QPainter& peintre, bool rapide);
-    // While the scene is being built, the text that says so; else the empty-library text while
-    // the scene holds nothing, else the empty text.
+    // While the scene is being built, the text that says so; else, when the building stopped
+    // before its end, why; else the empty-library text while the scene holds nothing, else the
+    // empty text.
     QString Message() const;
     qsizetype Nb_Traits() const { return nb_traits_; }
+    // True when the last frame drew the sketch instead of the scene.
+    bool Esquisse_Dessinee() const { return esquisse_dessinee_; }
 
     std::shared_ptr<const Scene_Bibliotheque> scene_;
+    // One piece in `pas_esquisse_` of the scene's, evenly through it: what a quick frame draws
+    // when the whole scene in view would be more than it can draw in time. Empty for a scene
+    // small enough to be drawn whole while it moves.
+    std::shared_ptr<const std::vector<Groupe_Apercu>> esquisse_;
+    std::size_t pas_esquisse_ = 1;
     Camera_Apercu camera_;
     std::shared_ptr<const std::vector<Surcouche_Apercu>> surcouches_;
     bool en_construction_ = false;
+    QString interruption_;
 
 private:
     void Dessine_Groupes(QPainter& peintre, bool rapide);
-    // The groups' curves as lines in view pixels, into traits_ and fins_groupes_; pieces wholly
-    // outside the view are left out, and arcs become as many chords as the scale needs.
-    void Projette(bool rapide);
+    // The curves of `groupes` as lines in view pixels, into traits_ and fins_groupes_; pieces
+    // wholly outside the view are left out, arcs become as many chords as the scale needs, and an
+    // arc smaller than a pixel one pixel.
+    void Projette(const std::vector<Groupe_Apercu>& groupes, bool rapide);
     // The lines and markers drawn by the painter, antialiased.
     void Trace_Lisse(QPainter& peintre);
     // The lines and markers traced into image_, then the image drawn.
@@ -65,15 +80,18 @@ private:
     void Dessine_Textes(QPainter& peintre);
 
     std::vector<QLineF> traits_;
-    std::vector<std::size_t> fins_groupes_;  // end of each group's lines in traits_
-    QImage image_;                           // where frames without antialiasing are traced
+    std::vector<std::size_t> fins_groupes_;                 // end of each group's lines in traits_
+    const std::vector<Groupe_Apercu>* projetes_ = nullptr;  // the groups traits_ holds
+    bool esquisse_dessinee_ = false;
+    QImage image_;  // where frames without antialiasing are traced
     qsizetype nb_traits_ = 0;
 };
 
 // The drawing area: an orthographic view of a scene that the mouse turns (left button), slides
-// (middle or right button) and zooms towards the cursor (wheel). A scene of many pieces is drawn
-// on a worker thread, so that the window never waits for it: the view shows the last frame
-// drawn until the new one is ready.
+// (middle or right button) and zooms towards the cursor (wheel), and the keyboard turns (arrows),
+// slides (Shift + arrows) and zooms (+ and -). A scene of many pieces is drawn on a worker
+// thread, so that the window never waits for it: the view shows the last frame drawn until the
+// new one is ready.
 class Vue_Apercu : public QWidget {
     Q_OBJECT
 
@@ -93,6 +111,9 @@ public:
     QString Message() const;
     // Tells the view that a new scene is being built (true) or has come (false).
     void En_Construction(bool oui);
+    // The building stopped before its end: the view shows nothing but `raison`, until the next
+    // scene.
+    void Interrompt(const QString& raison);
 
     // Frames the whole scene; the three standard views, each framed whole.
     void Tout_Voir();
@@ -111,8 +132,14 @@ public:
     // Lines sent to the painter by the last drawing on the view's thread (markers aside), to
     // weigh its cost.
     qsizetype Nb_Traits() const { return dessin_.Nb_Traits(); }
+    // True when the last drawing on the view's thread drew the scene's sketch.
+    bool Esquisse_Dessinee() const { return dessin_.Esquisse_Dessinee(); }
     // True while a frame is being drawn on the worker thread.
-    bool Dessin_En_Cours() const { return rendu_en_cours_; }
+    bool Dessin_En_Cours() const { return rendu_.En_Cours(); }
+    // The work that draws a frame of a large scene beside the window.
+    Travail& rendu() { return rendu_; }
+    // True while the view draws its quick frames: the user is turning, sliding or zooming it.
+    bool En_Mouvement() const { return en_mouvement_; }
 
     // Pieces drawn over the scene, in order (the check's faulty features, the selection).
     void Surcouches(std::vector<Surcouche_Apercu> surcouches);
@@ -121,6 +148,9 @@ public:
 signals:
     // A left click that did not turn the view: press and release within a few pixels.
     void Clic(QPointF position);
+    // A new frame is there to be shown: a quick one while the view moves (`rapide`), else the
+    // whole drawing. For the benchmarks.
+    void Image_Prete(bool rapide);
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -129,8 +159,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
     void wheelEvent(QWheelEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
+    // Takes `scene` as the one shown, with its sketch when it is large.
+    void Prend_Scene(Scene_Bibliotheque scene);
     void Mouvement();
     // True when the scene has so many pieces that a frame is drawn on the worker thread.
     bool Dessin_En_Fond() const;
@@ -140,7 +173,7 @@ private:
     Dessin_Apercu dessin_;
     bool cadre_a_faire_ = true;
     // The last frame drawn on the worker thread, and what it shows.
-    QImage rendu_;
+    QImage image_rendu_;
     std::array<double, 8> rendu_application_{};
     QSize rendu_taille_;
     bool rendu_rapide_ = false;
@@ -148,8 +181,7 @@ private:
     // Raised whenever the scene, the overlays or the building state change.
     std::uint64_t generation_ = 1;
     std::size_t nb_pieces_ = 0;  // segments and arcs of the scene
-    bool rendu_en_cours_ = false;
-    QThread* fil_rendu_ = nullptr;
+    Travail rendu_{nullptr};
     Qt::MouseButton bouton_ = Qt::NoButton;
     QPointF derniere_position_;
     // The quick drawing lasts while the view moves and a moment after the last wheel step.

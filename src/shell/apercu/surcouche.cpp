@@ -1,4 +1,4 @@
-#include "apercu_surcouche.h"
+#include "apercu/surcouche.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "apercu_camera.h"
+#include "apercu/camera.h"
 
 namespace brenvale::shell {
 

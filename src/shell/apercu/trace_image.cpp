@@ -1,4 +1,4 @@
-#include "trace_image.h"
+#include "apercu/trace_image.h"
 
 #include <algorithm>
 #include <cmath>

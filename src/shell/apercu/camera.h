@@ -10,6 +10,9 @@
 
 namespace brenvale::shell {
 
+// How far a drag of one pixel turns the model.
+inline constexpr double Radians_Par_Pixel = 0.01;
+
 // A point or a vector on the screen, in pixels; y grows downwards.
 struct Point_Ecran {
     double x = 0.0;

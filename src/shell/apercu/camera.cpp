@@ -1,4 +1,4 @@
-#include "apercu_camera.h"
+#include "apercu/camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@ namespace {
 
 constexpr double Tour = 2 * std::numbers::pi;
 // Radians of turn per pixel of drag: half a turn across a 314-pixel drag.
-constexpr double Radians_Par_Pixel = 0.01;
 constexpr double Echelle_Min = 1e-6;
 constexpr double Echelle_Max = 1e6;
 

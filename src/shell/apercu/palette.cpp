@@ -1,4 +1,4 @@
-#include "palette_apercu.h"
+#include "apercu/palette.h"
 
 namespace brenvale::shell {
 
@@ -25,5 +25,12 @@ QColor Couleur_Iges(int couleur)
 }
 
 QColor Couleur_Fond() { return QColor(96, 100, 108); }
+
+// The output's entities take black, red, green, blue, yellow and cyan (features/couleurs.cpp);
+// magenta and white are left for the overlays.
+QColor Couleur_A_Verifier() { return QColor(255, 0, 255); }
+QColor Couleur_Selection() { return QColor(255, 255, 255); }
+QColor Couleur_Ligne_A_Verifier() { return QColor(200, 0, 0); }
+QColor Couleur_Ligne_Corrigee() { return QColor(0, 100, 190); }
 
 }  // namespace brenvale::shell

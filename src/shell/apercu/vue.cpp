@@ -1,10 +1,10 @@
-#include "vue_apercu.h"
+#include "apercu/vue.h"
 
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include <numbers>
 #include <span>
 
+#include "apercu/trace_image.h"
 #include "texte.h"
-#include "trace_image.h"
 
 namespace brenvale::shell {
 
@@ -29,6 +29,12 @@ constexpr std::size_t Traits_Lisses_Max = 200'000;
 constexpr std::size_t Pieces_Dessin_En_Fond = 50'000;
 // How long the quick drawing lasts after the last wheel step.
 constexpr int Delai_Fin_Mouvement_Ms = 150;
+// The most lines a quick frame draws: about 10 ms of work on this project's machines, so that
+// the view still shows 10 frames a second when other programs take most of the cores. A view
+// that would hold more draws the sketch of the scene instead.
+constexpr std::size_t Traits_Mouvement_Max = 60'000;
+// The pieces of the sketch, about.
+constexpr std::size_t Pieces_Esquisse = 30'000;
 
 // Arc segments for a whole turn of an arc whose larger half-axis is `rayon` pixels: enough that
 // a chord strays at most a quarter pixel from the arc (a pixel while the view moves).
@@ -54,6 +60,26 @@ private:
 };
 
 }  // namespace
+
+std::vector<Groupe_Apercu> Esquisse(const std::vector<Groupe_Apercu>& groupes, std::size_t pas)
+{
+    pas = std::max<std::size_t>(1, pas);
+    std::vector<Groupe_Apercu> esquisse;
+    esquisse.reserve(groupes.size());
+    for (const auto& g : groupes) {
+        Groupe_Apercu e;
+        e.calque = g.calque;
+        e.couleur = g.couleur;
+        for (std::size_t i = 0; i < g.segments.size(); i += pas) {
+            e.segments.push_back(g.segments[i]);
+        }
+        for (std::size_t i = 0; i < g.arcs.size(); i += pas) {
+            e.arcs.push_back(g.arcs[i]);
+        }
+        esquisse.push_back(std::move(e));
+    }
+    return esquisse;
+}
 
 QString Texte_Bibliotheque_Vide()
 {
@@ -81,13 +107,26 @@ Vue_Apercu::Vue_Apercu(QWidget* parent) : QWidget(parent)
     });
 }
 
-void Vue_Apercu::Montre(Scene_Bibliotheque scene)
+void Vue_Apercu::Prend_Scene(Scene_Bibliotheque scene)
 {
     nb_pieces_ = 0;
     for (const auto& g : scene.groupes) {
         nb_pieces_ += g.segments.size() + g.arcs.size();
     }
+    dessin_.pas_esquisse_ = 1;
+    dessin_.esquisse_.reset();
+    if (nb_pieces_ > Pieces_Esquisse) {
+        dessin_.pas_esquisse_ = (nb_pieces_ + Pieces_Esquisse - 1) / Pieces_Esquisse;
+        dessin_.esquisse_ = std::make_shared<const std::vector<Groupe_Apercu>>(
+            Esquisse(scene.groupes, dessin_.pas_esquisse_));
+    }
     dessin_.scene_ = std::make_shared<const Scene_Bibliotheque>(std::move(scene));
+}
+
+void Vue_Apercu::Montre(Scene_Bibliotheque scene)
+{
+    Prend_Scene(std::move(scene));
+    dessin_.interruption_.clear();
     ++generation_;
     Tout_Voir();
     // A window not yet shown has no final size: it is framed again at its first drawing.
@@ -100,11 +139,8 @@ void Vue_Apercu::Montre(Scene_Bibliotheque scene, const Camera_Apercu& camera)
         Montre(std::move(scene));  // resized meanwhile: framed again here
         return;
     }
-    nb_pieces_ = 0;
-    for (const auto& g : scene.groupes) {
-        nb_pieces_ += g.segments.size() + g.arcs.size();
-    }
-    dessin_.scene_ = std::make_shared<const Scene_Bibliotheque>(std::move(scene));
+    Prend_Scene(std::move(scene));
+    dessin_.interruption_.clear();
     ++generation_;
     dessin_.camera_ = camera;
     cadre_a_faire_ = !isVisible();
@@ -113,6 +149,11 @@ void Vue_Apercu::Montre(Scene_Bibliotheque scene, const Camera_Apercu& camera)
 
 QString Texte_Construction() { return QStringLiteral("Construction de l'aperçu…"); }
 
+QString Texte_Construction_Annulee()
+{
+    return QStringLiteral("Aperçu annulé : Options > Aperçu 3D le construit à nouveau");
+}
+
 QString Vue_Apercu::Message() const { return dessin_.Message(); }
 
 QString Dessin_Apercu::Message() const
@@ -120,12 +161,23 @@ QString Dessin_Apercu::Message() const
     if (en_construction_) {
         return Texte_Construction();
     }
+    if (!interruption_.isEmpty()) {
+        return interruption_;
+    }
     return scene_->Vide() ? Texte_Bibliotheque_Vide() : QString();
 }
 
 void Vue_Apercu::En_Construction(bool oui)
 {
     dessin_.en_construction_ = oui;
+    ++generation_;
+    update();
+}
+
+void Vue_Apercu::Interrompt(const QString& raison)
+{
+    Montre(Scene_Bibliotheque{});
+    dessin_.interruption_ = raison;
     ++generation_;
     update();
 }
@@ -167,13 +219,8 @@ void Vue_Apercu::resizeEvent(QResizeEvent* evenement)
     }
 }
 
-Vue_Apercu::~Vue_Apercu()
-{
-    if (fil_rendu_ != nullptr) {
-        fil_rendu_->wait();
-        delete fil_rendu_;
-    }
-}
+// A frame still being drawn is waited for by its Travail; its end never runs.
+Vue_Apercu::~Vue_Apercu() = default;
 
 bool Vue_Apercu::Dessin_En_Fond() const { return nb_pieces_ > Pieces_Dessin_En_Fond; }
 
@@ -187,57 +234,59 @@ void Vue_Apercu::paintEvent(QPaintEvent*)
     QPainter peintre(this);
     if (!Dessin_En_Fond()) {
         dessin_.Dessine(peintre, en_mouvement_);
+        emit Image_Prete(en_mouvement_);
         return;
     }
     // The last frame drawn, stretched if the view changed size meanwhile; the next is asked
     // for when this one no longer shows what the view should.
-    if (rendu_.isNull()) {
+    if (image_rendu_.isNull()) {
         peintre.fillRect(rect(), Couleur_Fond());
     } else {
-        peintre.drawImage(QRectF(rect()), rendu_);
+        peintre.drawImage(QRectF(rect()), image_rendu_);
     }
     const bool a_jour = rendu_application_ == dessin_.camera_.Application() &&
                         rendu_taille_ == size() && rendu_rapide_ == en_mouvement_ &&
                         rendu_generation_ == generation_;
-    if (!a_jour && !rendu_en_cours_) {
+    if (!a_jour && !rendu_.En_Cours()) {
         Lance_Rendu(en_mouvement_);
     }
 }
 
 void Vue_Apercu::Lance_Rendu(bool rapide)
 {
-    rendu_en_cours_ = true;
     // Its own buffers; the scene and the overlays are shared, as they are never changed in place.
     auto copie = std::make_shared<Dessin_Apercu>();
     copie->scene_ = dessin_.scene_;
+    copie->esquisse_ = dessin_.esquisse_;
+    copie->pas_esquisse_ = dessin_.pas_esquisse_;
     copie->camera_ = dessin_.camera_;
     copie->surcouches_ = dessin_.surcouches_;
     copie->en_construction_ = dessin_.en_construction_;
+    copie->interruption_ = dessin_.interruption_;
     const qreal ratio = devicePixelRatioF();
-    auto image = std::make_shared<QImage>(size() * ratio, QImage::Format_RGB32);
-    image->setDevicePixelRatio(ratio);
+    auto image = std::make_shared<QImage>();
     const QSize taille = size();
     const std::uint64_t generation = generation_;
-    fil_rendu_ = QThread::create([copie, image, rapide] {
-        QPainter peintre(image.get());
-        copie->Dessine(peintre, rapide);
-    });
-    connect(
-        fil_rendu_, &QThread::finished, this,
-        [this, copie, image, rapide, taille, generation] {
-            fil_rendu_->wait();
-            delete fil_rendu_;
-            fil_rendu_ = nullptr;
-            rendu_en_cours_ = false;
-            rendu_ = std::move(*image);
-            rendu_application_ = copie->camera_.Application();
-            rendu_taille_ = taille;
-            rendu_rapide_ = rapide;
-            rendu_generation_ = generation;
-            update();  // shows it, and asks for the next one if the view moved meanwhile
+    rendu_.Lance(
+        QStringLiteral("Dessin"),
+        [copie, image, rapide, taille, ratio](Progression&) {
+            *image = QImage(taille * ratio, QImage::Format_RGB32);
+            image->setDevicePixelRatio(ratio);
+            QPainter peintre(image.get());
+            copie->Dessine(peintre, rapide);
         },
-        Qt::QueuedConnection);
-    fil_rendu_->start();
+        [this, copie, image, rapide, taille, generation](const Issue_Travail& issue) {
+            // A frame that could not be drawn (memory ran out) leaves the last one shown.
+            if (!issue.Echouee) {
+                image_rendu_ = std::move(*image);
+                rendu_application_ = copie->camera_.Application();
+                rendu_taille_ = taille;
+                rendu_rapide_ = rapide;
+                rendu_generation_ = generation;
+                emit Image_Prete(rapide);
+            }
+            update();  // shows it, and asks for the next one if the view moved meanwhile
+        });
 }
 
 void Dessin_Apercu::Dessine(QPainter& peintre, bool rapide)
@@ -256,7 +305,16 @@ void Dessin_Apercu::Dessine(QPainter& peintre, bool rapide)
 
 void Dessin_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
 {
-    Projette(rapide);
+    esquisse_dessinee_ = false;
+    // While the view moves, a scene of many pieces draws its sketch when the whole of what is in
+    // view would take too long: the sketch's lines in view, times its step, tell how many.
+    if (rapide && esquisse_) {
+        Projette(*esquisse_, rapide);
+        esquisse_dessinee_ = traits_.size() * pas_esquisse_ > Traits_Mouvement_Max;
+    }
+    if (!esquisse_dessinee_) {
+        Projette(scene_->groupes, rapide);
+    }
     // Antialiasing costs about twice the time per line; where the lines are that many, they are
     // mostly shorter than a few pixels and gain little from it. Without it, the lines are traced
     // straight into an image, several times quicker than the painter's general path.
@@ -267,8 +325,9 @@ void Dessin_Apercu::Dessine_Groupes(QPainter& peintre, bool rapide)
     }
 }
 
-void Dessin_Apercu::Projette(bool rapide)
+void Dessin_Apercu::Projette(const std::vector<Groupe_Apercu>& groupes, bool rapide)
 {
+    projetes_ = &groupes;
     const Projection p(camera_.Application());
     const double largeur = camera_.Largeur();
     const double hauteur = camera_.Hauteur();
@@ -280,7 +339,7 @@ void Dessin_Apercu::Projette(bool rapide)
 
     traits_.clear();
     fins_groupes_.clear();
-    for (const auto& g : scene_->groupes) {
+    for (const auto& g : groupes) {
         for (const auto& s : g.segments) {
             const double x0 = p.X(s.a), y0 = p.Y(s.a), x1 = p.X(s.b), y1 = p.Y(s.b);
             if (!hors_champ(x0, y0, x1, y1, 1)) {
@@ -293,6 +352,10 @@ void Dessin_Apercu::Projette(bool rapide)
             const double vx = p.Dx(arc.v), vy = p.Dy(arc.v);
             const double rayon = std::max(std::hypot(ux, uy), std::hypot(vx, vy));
             if (hors_champ(cx - rayon, cy - rayon, cx + rayon, cy + rayon, 1)) {
+                continue;
+            }
+            if (rayon < 0.5) {
+                traits_.emplace_back(cx, cy, cx, cy);  // within a pixel: that pixel
                 continue;
             }
             const double balayage = arc.balayage;
@@ -345,10 +408,10 @@ void Dessin_Apercu::Trace_Lisse(QPainter& peintre)
 {
     peintre.setRenderHint(QPainter::Antialiasing, true);
     std::size_t debut = 0;
-    for (std::size_t i = 0; i < scene_->groupes.size(); ++i) {
+    for (std::size_t i = 0; i < projetes_->size(); ++i) {
         const std::size_t fin = fins_groupes_[i];
         if (fin > debut) {
-            QPen crayon(Couleur_Iges(scene_->groupes[i].couleur));
+            QPen crayon(Couleur_Iges((*projetes_)[i].couleur));
             crayon.setCosmetic(true);
             crayon.setWidthF(1.0);
             peintre.setPen(crayon);
@@ -367,22 +430,41 @@ void Dessin_Apercu::Trace_Image(QPainter& peintre)
     const qreal ratio = peintre.device() ? peintre.device()->devicePixelRatio() : 1.0;
     const QSize taille(static_cast<int>(std::ceil(camera_.Largeur() * ratio)),
                        static_cast<int>(std::ceil(camera_.Hauteur() * ratio)));
-    if (image_.size() != taille) {
-        image_ = QImage(taille, QImage::Format_RGB32);
+    // Straight into the device when it is an image of 32-bit pixels without a transform (the
+    // worker's frame, already filled with the background); else into an image of its own, then
+    // drawn.
+    auto* appareil = dynamic_cast<QImage*>(peintre.device());
+    const bool direct = appareil != nullptr && appareil->size() == taille &&
+                        appareil->format() == QImage::Format_RGB32 &&
+                        peintre.transform().isIdentity();
+    QImage& image = direct ? *appareil : image_;
+    if (!direct) {
+        if (image_.size() != taille) {
+            image_ = QImage(taille, QImage::Format_RGB32);
+        }
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Couleur_Fond());
+    } else {
+        peintre.beginNativePainting();  // the painter flushes what it has drawn before
     }
-    image_.setDevicePixelRatio(ratio);
-    image_.fill(Couleur_Fond());
     std::size_t debut = 0;
-    for (std::size_t i = 0; i < scene_->groupes.size(); ++i) {
+    for (std::size_t i = 0; i < projetes_->size(); ++i) {
         const std::size_t fin = fins_groupes_[i];
-        Trace_Traits(image_, std::span(traits_.data() + debut, fin - debut), ratio,
-                     Couleur_Iges(scene_->groupes[i].couleur).rgb());
+        Trace_Traits(image, std::span(traits_.data() + debut, fin - debut), ratio,
+                     Couleur_Iges((*projetes_)[i].couleur).rgb());
         debut = fin;
     }
-    Marqueurs([&](double x, double y, double l, double h, QRgb couleur) {
-        Remplit_Rectangle(image_, x, y, l, h, ratio, couleur);
-    });
-    peintre.drawImage(QPointF(0, 0), image_);
+    // The sketch draws no markers: a quick frame of a dense plate has no room for them.
+    if (!esquisse_dessinee_) {
+        Marqueurs([&](double x, double y, double l, double h, QRgb couleur) {
+            Remplit_Rectangle(image, x, y, l, h, ratio, couleur);
+        });
+    }
+    if (direct) {
+        peintre.endNativePainting();
+    } else {
+        peintre.drawImage(QPointF(0, 0), image_);
+    }
 }
 
 void Dessin_Apercu::Dessine_Triedre(QPainter& peintre)
@@ -411,7 +493,7 @@ void Dessin_Apercu::Dessine_Textes(QPainter& peintre)
 {
     const QRect zone(8, 8, camera_.Largeur() - 16, camera_.Hauteur() - 16);
     peintre.setPen(QColor(235, 235, 235));
-    if (scene_->Vide() || en_construction_) {
+    if (scene_->Vide() || en_construction_ || !interruption_.isEmpty()) {
         peintre.drawText(zone, Qt::AlignCenter | Qt::TextWordWrap, Message());
         return;
     }
@@ -481,6 +563,50 @@ void Vue_Apercu::mouseReleaseEvent(QMouseEvent* evenement)
         fin_mouvement_.stop();
         update();
     }
+}
+
+void Vue_Apercu::keyPressEvent(QKeyEvent* evenement)
+{
+    // A step of the keyboard: 15 degrees of turn, a tenth of the view of slide, one wheel notch
+    // of zoom (20 %) about the centre.
+    constexpr double Tour_Pas = std::numbers::pi / 12 / Radians_Par_Pixel;
+    const double glisse = 0.1 * std::min(width(), height());
+    const bool glisser = (evenement->modifiers() & Qt::ShiftModifier) != 0;
+    const double pas = glisser ? glisse : Tour_Pas;
+    double dx = 0, dy = 0, zoom = 1;
+    switch (evenement->key()) {
+        case Qt::Key_Left:
+            dx = -pas;
+            break;
+        case Qt::Key_Right:
+            dx = pas;
+            break;
+        case Qt::Key_Up:
+            dy = -pas;
+            break;
+        case Qt::Key_Down:
+            dy = pas;
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            zoom = 1.2;
+            break;
+        case Qt::Key_Minus:
+            zoom = 1 / 1.2;
+            break;
+        default:
+            QWidget::keyPressEvent(evenement);
+            return;
+    }
+    if (zoom != 1) {
+        dessin_.camera_.Zoom(zoom, width() / 2.0, height() / 2.0);
+    } else if (glisser) {
+        dessin_.camera_.Deplace(dx, dy);
+    } else {
+        dessin_.camera_.Orbite(dx, dy);
+    }
+    Mouvement();
+    evenement->accept();
 }
 
 void Vue_Apercu::wheelEvent(QWheelEvent* evenement)
