@@ -86,6 +86,8 @@ Feat_Frm::Feat_Frm(Dialogues& dialogues, QWidget* parent)
             return options;
         },
         this);
+    // A STEP file names and colours every feature itself: the groups are IGES's.
+    sortie_step_ = new Commande_Sortie(*atelier_, Format_Sortie::STEP, {}, this);
     Cree_Menus();
     affichage_travail_ = new Affichage_Travail(*statusBar(), travail_);
     statusBar()->setSizeGripEnabled(true);
@@ -168,6 +170,8 @@ void Feat_Frm::Cree_Menus()
     mnuIges_ =
         action(mnuFichier, "mnuIges", QStringLiteral("Sortie &IGES"), &Feat_Frm::mnuIges_Click);
     mnuIges_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuStep_ =
+        action(mnuFichier, "mnuStep", QStringLiteral("Sortie &STEP"), &Feat_Frm::mnuStep_Click);
     mnuFichier->addSeparator()->setObjectName(QStringLiteral("separateur3"));
     mnuQuiter_ =
         action(mnuFichier, "mnuQuiter", QStringLiteral("&Quitter"), &Feat_Frm::mnuQuiter_Click);
@@ -197,6 +201,7 @@ void Feat_Frm::Relie_Travail()
     connect(&travail_, &Travail::Debut, this, [this] {
         mnuImport_->setEnabled(false);
         mnuIges_->setEnabled(false);
+        mnuStep_->setEnabled(false);
         recents_->Permet(false);
         setAcceptDrops(false);
     });
@@ -211,6 +216,7 @@ void Feat_Frm::Relie_Travail()
         }
         mnuImport_->setEnabled(true);
         mnuIges_->setEnabled(true);
+        mnuStep_->setEnabled(true);
         recents_->Permet(true);
         setAcceptDrops(true);
     });
@@ -261,6 +267,8 @@ void Feat_Frm::Fin_Relecture(bool remplacee)
 
 void Feat_Frm::mnuIges_Click() { sortie_iges_->Choisit(); }
 
+void Feat_Frm::mnuStep_Click() { sortie_step_->Choisit(); }
+
 void Feat_Frm::mnuQuiter_Click() { close(); }
 
 void Feat_Frm::mnuRazLog_Click() { MessageLOG_->Efface_Log(); }
@@ -272,7 +280,7 @@ void Feat_Frm::mnuApercu_Click()
     if (apercu_.isNull()) {
         apercu_ = new Fenetre_Apercu(this, &dialogues_);
         // The file commands' shortcuts answer there too.
-        apercu_->addActions({mnuImport_, mnuIges_, mnuQuiter_});
+        apercu_->addActions({mnuImport_, mnuIges_, mnuStep_, mnuQuiter_});
         apercu_->Montre_Bibliotheque(plaque_.bibliotheque);
     } else if (apercu_->Construction_Annulee()) {
         apercu_->Montre_Bibliotheque(plaque_.bibliotheque);

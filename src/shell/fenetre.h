@@ -88,6 +88,7 @@ public:
 public slots:
     void mnuImport_Click();
     void mnuIges_Click();
+    void mnuStep_Click();
     void mnuQuiter_Click();
     void mnuRazLog_Click();
     void mnuApercu_Click();
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<Atelier> atelier_;
     Commande_Ouverture* ouverture_ = nullptr;
     Commande_Sortie* sortie_iges_ = nullptr;
+    Commande_Sortie* sortie_step_ = nullptr;
     Fichiers_Recents* recents_ = nullptr;
     Affichage_Travail* affichage_travail_ = nullptr;
     QPointer<frmAbout> frmAbout_;
@@ -124,6 +126,7 @@ private:
     QAction* mnuGroupes_ = nullptr;  // "Groupes par feature", checkable
     QAction* mnuImport_ = nullptr;
     QAction* mnuIges_ = nullptr;
+    QAction* mnuStep_ = nullptr;
     QAction* mnuQuiter_ = nullptr;
     QMenu* mnuRecents_ = nullptr;
     bool fermeture_attendue_ = false;

@@ -157,7 +157,7 @@ private slots:
             menus << menu->text() + ": " + elements.join(QStringLiteral(" | "));
         }
         QCOMPARE(menus, (QStringList{"&Fichier: &Ouvrir Fichier Import | Fichiers &récents | "
-                                     "Sortie &IGES | - | &Quitter",
+                                     "Sortie &IGES | Sortie &STEP | - | &Quitter",
                                      "O&ptions: &RAZ Log | Aperçu 3D | Groupes par feature",
                                      "A propos: Version"}));
 
@@ -422,44 +422,85 @@ private slots:
         QVERIFY(fenetre.journal()->toPlainText().isEmpty());
     }
 
+    // Both formats through the same command: the dialog's filter and proposed name, the extension
+    // added to a name given without one, the format's own log lines.
     void enregistrer_data()
     {
         QTest::addColumn<bool>("lu_avant");
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<QString>("choisi");  // the name typed in the dialog
+        QTest::addColumn<QString>("ecrit");   // the file written
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<QByteArray>("debut");  // the file's first bytes
         QTest::addColumn<QStringList>("comptes");
-        QTest::newRow("plaque lue")
-            << true
+        QTest::newRow("IGES, plaque lue")
+            << true << "mnuIges"
+            << "sortie é.igs"
+            << "sortie é.igs"
+            << "Fichier IGES (*.igs)" << QByteArray(72, '*') + "S0000001\r\n"
             << QStringList{"Ecriture IGES 1 Circulaire(s)", "Ecriture IGES 1 Oblong(s)",
                            "Ecriture IGES 1 Rectangle(s)"};
+        QTest::newRow("STEP, plaque lue, extension ajoutée")
+            << true << "mnuStep"
+            << "sortie é"
+            << "sortie é.stp"
+            << "Fichier STEP (*.stp *.step)" << QByteArray("ISO-10303-21;\r\nHEADER;\r\n")
+            << QStringList{"Ecriture STEP 1 Circulaire(s)", "Ecriture STEP 1 Oblong(s)",
+                           "Ecriture STEP 1 Rectangle(s)"};
+        QTest::newRow("STEP, extension .step gardée")
+            << true << "mnuStep"
+            << "sortie.step"
+            << "sortie.step"
+            << "Fichier STEP (*.stp *.step)" << QByteArray("ISO-10303-21;\r\n")
+            << QStringList{"Ecriture STEP 1 Circulaire(s)", "Ecriture STEP 1 Oblong(s)",
+                           "Ecriture STEP 1 Rectangle(s)"};
         // Saving before any reading is refused: an empty file would only mislead.
-        QTest::newRow("rien de lu") << false << QStringList{};
+        QTest::newRow("IGES, rien de lu") << false << "mnuIges"
+                                          << "sortie é.igs"
+                                          << "sortie é.igs"
+                                          << "" << QByteArray() << QStringList{};
+        QTest::newRow("STEP, rien de lu") << false << "mnuStep"
+                                          << "sortie é.stp"
+                                          << "sortie é.stp"
+                                          << "" << QByteArray() << QStringList{};
     }
 
     void enregistrer()
     {
         QFETCH(bool, lu_avant);
+        QFETCH(QString, commande);
+        QFETCH(QString, choisi);
+        QFETCH(QString, ecrit);
+        QFETCH(QString, filtre);
+        QFETCH(QByteArray, debut);
         QFETCH(QStringList, comptes);
         QTemporaryDir dossier;
         const QString source = dossier.filePath(QStringLiteral("plaque.feat"));
-        const QString sortie = dossier.filePath(QStringLiteral("sortie é.igs"));
+        const QString sortie = dossier.filePath(ecrit);
         Ecrit(source, Feature_Trois());
         Dialogues_Simules dialogues;
-        dialogues.reponses_enregistrer << sortie;
+        dialogues.reponses_enregistrer << dossier.filePath(choisi);
         Feat_Frm fenetre(dialogues);
         if (lu_avant) Ouvre(fenetre, source);
-        Choisit(fenetre, "mnuIges");
+        Choisit(fenetre, commande.toLatin1().constData());
         if (!lu_avant) {
             QCOMPARE(dialogues.messages.size(), 1);
+            QVERIFY(dialogues.messages.first().endsWith(
+                (commande == "mnuStep" ? "sortie STEP." : "sortie IGES.")));
             QVERIFY(!QFileInfo::exists(sortie));
             return;
         }
+        QCOMPARE(dialogues.filtres_enregistrer, QStringList{filtre});
+        QCOMPARE(
+            dialogues.propositions,
+            QStringList{dossier.filePath(commande == "mnuStep" ? "plaque.stp" : "plaque.igs")});
         QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
                  QStringList{"Ecriture : " + Vu(sortie)} + comptes);
         QFile fichier(sortie);
         QVERIFY(fichier.open(QIODevice::ReadOnly));
-        const QByteArray debut = fichier.read(82);
-        QCOMPARE(debut, QByteArray(72, '*') + "S0000001\r\n");
+        QCOMPARE(fichier.read(debut.size()), debut);
         QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(),
-                 2);  // no ~P, ~D left
+                 2);  // no temporary left
         QVERIFY(dialogues.messages.isEmpty());
     }
 
@@ -732,6 +773,7 @@ private slots:
         QVERIFY(fenetre.travail().En_Cours());
         QVERIFY(!Commande(fenetre, "mnuImport")->isEnabled());
         QVERIFY(!Commande(fenetre, "mnuIges")->isEnabled());
+        QVERIFY(!Commande(fenetre, "mnuStep")->isEnabled());
         QVERIFY(!fenetre.menu_recents()->isEnabled());
         fenetre.Ouvre_Feature(chemin);
         fenetre.Attends_Travail();
