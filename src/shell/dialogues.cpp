@@ -55,9 +55,15 @@ QString Dialogues_Qt::enregistrer_fichier(QWidget* parent, const QString& filtre
     dialogue.setFileMode(QFileDialog::AnyFile);
     // A name typed without extension gets the filter's, before the dialog asks about replacing
     // a file: "bride" is checked, and written, as "bride.igs".
+    // The filter's first pattern gives it: "Fichier STEP (*.stp *.step)" gives "stp".
     const qsizetype point = filtre.indexOf(QStringLiteral("*."));
     if (point >= 0) {
-        dialogue.setDefaultSuffix(filtre.mid(point + 2).section(QLatin1Char(')'), 0, 0));
+        qsizetype fin = point + 2;
+        while (fin < filtre.size() && filtre.at(fin) != QLatin1Char(')') &&
+               filtre.at(fin) != QLatin1Char(' ')) {
+            ++fin;
+        }
+        dialogue.setDefaultSuffix(filtre.mid(point + 2, fin - point - 2));
     }
     return Puis_Rend_Le_Clavier(parent, [&] {
         if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) {

@@ -1,13 +1,17 @@
 // What a user meets first and around the reading: Qt's dialogs in French, the usual shortcuts
 // beside the access keys, and the log line of the check.
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include "demarrage.h"
@@ -42,6 +46,53 @@ private slots:
                  QStringLiteral("Annuler"));
         QCoreApplication::removeTranslator(traducteur);
         delete traducteur;
+    }
+
+    // A name typed without an extension in the real save dialog gets the first of the filter's
+    // ("Fichier STEP (*.stp *.step)" has two), and one typed with its own keeps it.
+    void extension_du_dialogue_d_enregistrement_data()
+    {
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<QString>("choisi");
+        QTest::newRow("IGES") << "Fichier IGES (*.igs)"
+                              << "piece"
+                              << "piece.igs";
+        QTest::newRow("STEP") << "Fichier STEP (*.stp *.step)"
+                              << "piece"
+                              << "piece.stp";
+        QTest::newRow("STEP, .step tapé") << "Fichier STEP (*.stp *.step)"
+                                          << "piece.step"
+                                          << "piece.step";
+    }
+
+    void extension_du_dialogue_d_enregistrement()
+    {
+        QFETCH(QString, filtre);
+        QFETCH(QString, tape);
+        QFETCH(QString, choisi);
+        QTemporaryDir dossier;
+        bool repondu = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialogue == nullptr) {
+                return;
+            }
+            auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (nom == nullptr) {
+                dialogue->reject();
+                return;
+            }
+            // As a user does: the name typed, then Enter.
+            nom->setText(tape);
+            repondu = true;
+            QTest::keyClick(nom, Qt::Key_Return);
+        });
+        brenvale::shell::Dialogues_Qt dialogues;
+        const QString resultat =
+            dialogues.enregistrer_fichier(nullptr, filtre, dossier.filePath(QStringLiteral("x")));
+        QVERIFY(repondu);
+        QCOMPARE(QFileInfo(resultat).fileName(), choisi);
     }
 
     void raccourcis()
