@@ -280,7 +280,7 @@ void Feat_Frm::mnuApercu_Click()
     if (apercu_.isNull()) {
         apercu_ = new Fenetre_Apercu(this, &dialogues_);
         // The file commands' shortcuts answer there too.
-        apercu_->addActions({mnuImport_, mnuIges_, mnuStep_, mnuQuiter_});
+        apercu_->addActions({mnuImport_, mnuIges_, mnuQuiter_});
         apercu_->Montre_Bibliotheque(plaque_.bibliotheque);
     } else if (apercu_->Construction_Annulee()) {
         apercu_->Montre_Bibliotheque(plaque_.bibliotheque);
