@@ -1185,6 +1185,26 @@ private slots:
         QTest::keyClick(apercu, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(dialogues.messages.value(0).startsWith(QStringLiteral("Aucun fichier FEATURE lu")));
         QCOMPARE(dialogues.parents_messages.value(0), apercu.data());
+        // The boxes at a reading's end (a refused file, an unreadable point) come over the
+        // preview the open came from, which then has the keyboard back.
+        QTemporaryDir dossier;
+        const QString image = dossier.filePath(QStringLiteral("image.feat"));
+        Ecrit(image, QByteArray("\x89PNG\r\n\x1A\n", 8));
+        QByteArray point = Feature_Trois();
+        point.replace("3D_ORI=40;0;0", "3D_ORI=1;2");
+        const QString illisible = dossier.filePath(QStringLiteral("point.feat"));
+        Ecrit(illisible, point);
+        dialogues.reponses_ouvrir << image << illisible;
+        for (int i = 1; i <= 2; ++i) {
+            QTest::keyClick(apercu, Qt::Key_O, Qt::ControlModifier);
+            fenetre.Attends_Travail();
+            QCOMPARE(dialogues.messages.size(), 1 + i);
+            QCOMPARE(dialogues.parents_messages.value(i), apercu.data());
+            apercu->Attends();
+            apercu->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(apercu));
+        }
+        QVERIFY(dialogues.messages.value(2).startsWith(QStringLiteral("Erreur relecture point")));
         QTest::keyClick(apercu, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!fenetre.isVisible());
     }
