@@ -29,6 +29,7 @@
 #include "chemins.h"
 #include "doubles.h"
 #include "fenetre.h"
+#include "import/relecture.h"
 
 using brenvale::shell::Feat_Frm;
 using brenvale::shell::Fenetre_Apercu;
@@ -373,6 +374,34 @@ private slots:
         const QByteArray nom_local =
             QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
         QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom_local.left(72 - 19)));
+    }
+
+    // A reading whose work throws what the reader does not catch (here, not even a standard
+    // exception) fails as an unreadable file: the plate read before stays, and the user is told.
+    void relecture_qui_lance()
+    {
+        struct Lance : brenvale::Crochet_Lecture {
+            void Apres_Lecture(const std::string&, int) override { throw 42; }
+        };
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        const QString seconde = dossier.filePath(QStringLiteral("autre.feat"));
+        Ecrit(premiere, Feature_Trois());
+        Ecrit(seconde, Feature_Trois());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        Ouvre(fenetre, premiere);
+        Lance crochet;
+        brenvale::Remplace_Crochet_Lecture(&crochet);
+        Ouvre(fenetre, seconde);
+        brenvale::Remplace_Crochet_Lecture(nullptr);
+        const QString erreur = "ATTENTION ERREUR : " + Vu(seconde) + " : erreur inattendue";
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
+                 (QStringList{"Relecture : " + Vu(seconde), erreur}));
+        QCOMPARE(dialogues.messages, QStringList{erreur});
+        QCOMPARE(fenetre.fichier_charge(), premiere);
+        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
+        QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
     }
 
     // Each command's lines follow the earlier ones; RAZ Log alone empties the log. Problem lines
