@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -1052,11 +1053,14 @@ private slots:
                 for (int i = 0; i < 20000 && progression->Fait() < 1.0; ++i) {
                     QThread::msleep(1);
                 }
-                QThread::msleep(50);
-                // What runs under the question's own loop.
-                QCoreApplication::processEvents();
-                QThread::msleep(30);
-                QCoreApplication::processEvents();
+                // What runs under the question's own loop, for as long as a user takes to
+                // answer: the writing's end, its last lines passed on, must wait for the answer.
+                QElapsedTimer minuteur;
+                minuteur.start();
+                while (minuteur.elapsed() < 300) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(5);
+                }
             };
         }
         const bool fermee = fenetre.close();
