@@ -653,7 +653,7 @@ std::string Cause_Refus_Relecture(std::int16_t statut)
         case Relecture_Fichier_Vide:
             return "fichier vide : ce n'est pas un fichier FEATURE";
         case Relecture_Pas_Feature:
-            return "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT)";
+            return "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE";
         default:
             return {};
     }

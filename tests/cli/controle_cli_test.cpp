@@ -175,7 +175,7 @@ TEST(ControleConvertisseur, NoFeatureFileIsRefused)
         const char* cause;
     } cas[] = {
         {vide, "fichier vide : ce n'est pas un fichier FEATURE : "},
-        {image, "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT) : "}};
+        {image, "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE : "}};
     for (const auto& c : cas) {
         const Resultat r = Controle(c.fichier);
         EXPECT_EQ(2, r.statut);

@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                           test::Ecrit_Fichier(d / "image.feat", Bruit(1 << 16, 3));
                           return d / "image.feat";
                       },
-                      "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT)"}),
+                      "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE"}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 }  // namespace

@@ -311,7 +311,7 @@ private slots:
         QTest::addColumn<QString>("cause");
         const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
         const QString pas_feature = QStringLiteral(
-            "ce n'est pas un fichier FEATURE (ni section [FICHIER] ni section FEAT)");
+            "ni section [FICHIER] ni section FEAT : ce n'est pas un fichier FEATURE");
         const QString vide = QStringLiteral("fichier vide : ce n'est pas un fichier FEATURE");
         for (const bool lu : {false, true}) {
             const char* quand = lu ? "apres une relecture" : "avant toute relecture";
