@@ -97,7 +97,7 @@ void Commande_Ouverture::Fin(Relecture_En_Cours& lecture, bool annulee, bool ech
             QStringLiteral("ATTENTION ERREUR : ") + Texte_Affichable(compte_rendu.Cause);
         journal.Ajoute_Probleme(texte);
         emit Terminee(false);
-        atelier_.dialogues.message(&atelier_.fenetre, texte);
+        atelier_.dialogues.message(atelier_.Parent_Dialogue(), texte);
         return;
     }
     Plaque& plaque = atelier_.plaque;

@@ -104,7 +104,9 @@ void Commande_Sortie::Choisit()
                                            &progression);
         },
         [=, this, &journal](const Issue_Travail& issue) {
-            QWidget* fenetre = &atelier_.fenetre;
+            // Over the window the user is in (the preview, when the save came from there), so
+            // that the keyboard goes back to it after.
+            QWidget* fenetre = atelier_.Parent_Dialogue();
             if (issue.Echouee) {
                 ecriture->Statut = Statut_Conversion_Etape::Sortie_Echouee;
                 ecriture->Cause = issue.Cause.toStdString();

@@ -322,7 +322,7 @@ void Feat_Frm::Message_Log(std::string_view texte)
 
 void Feat_Frm::Boite_Message(std::string_view texte)
 {
-    dialogues_.message(this, Texte_Affichable(texte));
+    dialogues_.message(atelier_->Parent_Dialogue(), Texte_Affichable(texte));
 }
 
 void Feat_Frm::Ajoute_Erreur(std::string_view texte)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -457,6 +458,17 @@ private slots:
         QVERIFY(panneau.Probleme_Suivant(-1));
         QCOMPARE(section(), QStringLiteral("FEAT11"));
 
+        // A single feature to check: F3 goes round to it again, either way.
+        QByteArray une = test::Feature_Trois();
+        une.replace("HAUTEUR=20", "HAUTEUR=0");
+        Fenetre_Apercu seule;
+        seule.Montre_Bibliotheque(Lit(une));
+        seule.Attends();
+        for (const int sens : {1, 1, -1}) {
+            QVERIFY(seule.panneau()->Probleme_Suivant(sens));
+            QCOMPARE(seule.panneau()->Ligne_Selectionnee(), 0);
+        }
+
         Fenetre_Apercu saine;
         saine.Montre_Bibliotheque(Lit(test::Feature_Trois()));
         saine.Attends();
@@ -506,6 +518,40 @@ private slots:
         QVERIFY(
             dialogues.messages.value(0).startsWith(QStringLiteral("ERREUR Enregistrement CSV : ")));
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
+    }
+
+    void champs_csv_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("ecrit");
+        QTest::newRow("simple") << "Trou D6"
+                                << "Trou D6";
+        QTest::newRow("point-virgule") << "a;b"
+                                       << "\"a;b\"";
+        QTest::newRow("guillemet") << "a \"b\""
+                                   << "\"a \"\"b\"\"\"";
+        QTest::newRow("retour") << "a\rb"
+                                << "\"a\rb\"";
+        QTest::newRow("saut de ligne") << "a\nb"
+                                       << "\"a\nb\"";
+        QTest::newRow("virgule") << "12,5"
+                                 << "12,5";
+        QTest::newRow("vide") << ""
+                              << "";
+    }
+
+    // Each field as a spreadsheet reads it back: quoted where it holds the separator, a quote or
+    // a line break, its quotes doubled; the others as they are.
+    void champs_csv()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, ecrit);
+        QStandardItemModel modele(1, 2);
+        modele.setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("N;o")});
+        modele.setItem(0, 0, new QStandardItem(champ));
+        modele.setItem(0, 1, new QStandardItem(QStringLiteral("x")));
+        QCOMPARE(Texte_CSV(modele, {0, 1}),
+                 QStringLiteral("Nom;\"N;o\"\r\n") + ecrit + QStringLiteral(";x\r\n"));
     }
 
     // A long NOM does not push the problems out of view; the user widens any column; a wider

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include "chemins.h"
 #include "doubles.h"
 #include "fenetre.h"
+#include "import/relecture.h"
 
 using brenvale::shell::Feat_Frm;
 using brenvale::shell::Fenetre_Apercu;
@@ -373,6 +375,34 @@ private slots:
         const QByteArray nom_local =
             QByteArray::fromStdString(brenvale::shell::Chemin_Local(present));
         QVERIFY(sortie.readAll().contains(" FICHIER FEATURE : " + nom_local.left(72 - 19)));
+    }
+
+    // A reading whose work throws what the reader does not catch (here, not even a standard
+    // exception) fails as an unreadable file: the plate read before stays, and the user is told.
+    void relecture_qui_lance()
+    {
+        struct Lance : brenvale::Crochet_Lecture {
+            void Apres_Lecture(const std::string&, int) override { throw 42; }
+        };
+        QTemporaryDir dossier;
+        const QString premiere = dossier.filePath(QStringLiteral("plaque.feat"));
+        const QString seconde = dossier.filePath(QStringLiteral("autre.feat"));
+        Ecrit(premiere, Feature_Trois());
+        Ecrit(seconde, Feature_Trois());
+        Dialogues_Simules dialogues;
+        Feat_Frm fenetre(dialogues);
+        Ouvre(fenetre, premiere);
+        Lance crochet;
+        brenvale::Remplace_Crochet_Lecture(&crochet);
+        Ouvre(fenetre, seconde);
+        brenvale::Remplace_Crochet_Lecture(nullptr);
+        const QString erreur = "ATTENTION ERREUR : " + Vu(seconde) + " : erreur inattendue";
+        QCOMPARE(fenetre.journal()->lignes_derniere_commande(),
+                 (QStringList{"Relecture : " + Vu(seconde), erreur}));
+        QCOMPARE(dialogues.messages, QStringList{erreur});
+        QCOMPARE(fenetre.fichier_charge(), premiere);
+        QCOMPARE(fenetre.windowTitle(), QStringLiteral("Tool - plaque.feat"));
+        QCOMPARE(Textes_Arbre(fenetre), Arbre_Trois);
     }
 
     // Each command's lines follow the earlier ones; RAZ Log alone empties the log. Problem lines
@@ -1065,11 +1095,14 @@ private slots:
                 for (int i = 0; i < 20000 && progression->Fait() < 1.0; ++i) {
                     QThread::msleep(1);
                 }
-                QThread::msleep(50);
-                // What runs under the question's own loop.
-                QCoreApplication::processEvents();
-                QThread::msleep(30);
-                QCoreApplication::processEvents();
+                // What runs under the question's own loop, for as long as a user takes to
+                // answer: the writing's end, its last lines passed on, must wait for the answer.
+                QElapsedTimer minuteur;
+                minuteur.start();
+                while (minuteur.elapsed() < 300) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(5);
+                }
             };
         }
         const bool fermee = fenetre.close();
@@ -1227,6 +1260,26 @@ private slots:
         QTest::keyClick(apercu, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(dialogues.messages.value(0).startsWith(QStringLiteral("Aucun fichier FEATURE lu")));
         QCOMPARE(dialogues.parents_messages.value(0), apercu.data());
+        // The boxes at a reading's end (a refused file, an unreadable point) come over the
+        // preview the open came from, which then has the keyboard back.
+        QTemporaryDir dossier;
+        const QString image = dossier.filePath(QStringLiteral("image.feat"));
+        Ecrit(image, QByteArray("\x89PNG\r\n\x1A\n", 8));
+        QByteArray point = Feature_Trois();
+        point.replace("3D_ORI=40;0;0", "3D_ORI=1;2");
+        const QString illisible = dossier.filePath(QStringLiteral("point.feat"));
+        Ecrit(illisible, point);
+        dialogues.reponses_ouvrir << image << illisible;
+        for (int i = 1; i <= 2; ++i) {
+            QTest::keyClick(apercu, Qt::Key_O, Qt::ControlModifier);
+            fenetre.Attends_Travail();
+            QCOMPARE(dialogues.messages.size(), 1 + i);
+            QCOMPARE(dialogues.parents_messages.value(i), apercu.data());
+            apercu->Attends();
+            apercu->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(apercu));
+        }
+        QVERIFY(dialogues.messages.value(2).startsWith(QStringLiteral("Erreur relecture point")));
         QTest::keyClick(apercu, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!fenetre.isVisible());
     }

@@ -235,6 +235,14 @@ private slots:
         journal.Clot_Genres();
         QCOMPARE(journal.lignes_derniere_commande().size(), 51);
 
+        // One line past the limit is counted and closed as such, in its kind's colour.
+        for (int i = 0; i < 51; ++i) {
+            journal.Ajoute_Ligne(QStringLiteral("w"), Gravite::Probleme, point);
+        }
+        journal.Clot_Genres();
+        QCOMPARE(journal.lignes().last(), QStringLiteral("… et 1 autre(s) : voir Aperçu 3D"));
+        QCOMPARE(journal.lignes_problemes().last(), journal.lignes().last());
+
         // RAZ Log forgets the counts.
         for (int i = 0; i < 60; ++i) {
             journal.Ajoute_Ligne(QStringLiteral("z"), Gravite::Probleme, point);
