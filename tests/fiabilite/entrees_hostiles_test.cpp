@@ -53,6 +53,9 @@ struct Cas_Hostile {
     // Further checks of the file written (empty when none was).
     std::function<void(const std::string& igs)> verifie = {};
     const char* nom_entree = "entree.feat";
+    // The run is held under a limit of address space, which the address sanitizer's own
+    // reservations exceed whatever the program does: skipped in that build.
+    bool limite_memoire = false;
 };
 
 void PrintTo(const Cas_Hostile& cas, std::ostream* os) { *os << cas.nom; }
@@ -70,6 +73,11 @@ bool Affichable(const std::string& texte)
 TEST_P(Entree_Hostile, NiPlantageNiOctetDeControleNiSilence)
 {
     const Cas_Hostile& cas = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (cas.limite_memoire) {
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+    }
+#endif
     test::Dossier_Temporaire dossier;
     fs::create_directory(dossier / "journaux");
     fs::create_directory(dossier / "travail");
@@ -352,7 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
                         ::setrlimit(RLIMIT_AS, &limite);
                     },
                     0,
-                    {"Ecriture IGES 1 Circulaire(s)"}},
+                    {"Ecriture IGES 1 Circulaire(s)"},
+                    {},
+                    {},
+                    "entree.feat",
+                    true},
         // The same with one line of 32 MiB of "=": no value per byte is reserved either.
         Cas_Hostile{"EgalesSurUneLigneSousLimiteMemoire",
                     [] { return Un_Trou() + std::string(std::size_t{32} << 20, '=') + "\r\n"; },
@@ -362,7 +374,11 @@ INSTANTIATE_TEST_SUITE_P(
                         ::setrlimit(RLIMIT_AS, &limite);
                     },
                     0,
-                    {"Ecriture IGES 1 Circulaire(s)"}}),
+                    {"Ecriture IGES 1 Circulaire(s)"},
+                    {},
+                    {},
+                    "entree.feat",
+                    true}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
 
 // Memory runs out at every step of a run, in each mode, from too little to start the program to
