@@ -22,9 +22,9 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
-namespace brenvale::test {
+#include "support/occt/outils_xde.h"
 
-namespace {
+namespace brenvale::test {
 
 std::string Nom_Label(const TDF_Label& label)
 {
@@ -47,6 +47,8 @@ Couleur_RVB Vers_RVB(const Quantity_Color& c)
     return {static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(v * 255)),
             static_cast<int>(std::lround(b * 255))};
 }
+
+namespace {
 
 class Lecteur {
 public:

@@ -52,30 +52,11 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include "support/occt/outils_xde.h"
+
 namespace brenvale::test {
 
 namespace {
-
-std::string Nom_Label(const TDF_Label& label)
-{
-    Handle(TDataStd_Name) nom;
-    if (!label.FindAttribute(TDataStd_Name::GetID(), nom)) {
-        return {};
-    }
-    const TCollection_ExtendedString& texte = nom->Get();
-    std::string r(static_cast<std::size_t>(texte.LengthOfCString()) + 1, '\0');
-    Standard_PCharacter tampon = r.data();
-    r.resize(static_cast<std::size_t>(texte.ToUTF8CString(tampon)));
-    return r;
-}
-
-Couleur_RVB Vers_RVB(const Quantity_Color& c)
-{
-    Standard_Real r = 0, v = 0, b = 0;
-    c.Values(r, v, b, Quantity_TOC_sRGB);
-    return {static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(v * 255)),
-            static_cast<int>(std::lround(b * 255))};
-}
 
 void Ajoute_Messages(const Interface_CheckIterator& liste, std::vector<std::string>* echecs,
                      std::vector<std::string>* avertissements)
