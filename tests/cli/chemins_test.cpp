@@ -78,8 +78,15 @@ protected:
         for (std::string l; std::getline(lignes, l) && l.size() > 72 && l[72] == 'S';) {
             debut += l.substr(0, 72);
         }
-        // The record holds the path's bytes as they are, cut at column 72.
-        const std::string attendu = (" FICHIER FEATURE : " + entree).substr(0, 72);
+        // The record holds the path's bytes as they are, cut at column 72, or before the UTF-8
+        // character that column 72 would split (the folder's random name moves that column).
+        std::string attendu = " FICHIER FEATURE : " + entree;
+        std::size_t fin = std::min<std::size_t>(72, attendu.size());
+        while (fin > 0 && fin < attendu.size() &&
+               (static_cast<unsigned char>(attendu[fin]) & 0xC0) == 0x80) {
+            --fin;
+        }
+        attendu.resize(fin);
         EXPECT_NE(debut.find(attendu), std::string::npos) << debut;
         EXPECT_NE(igs.find("T0000001\r\n"), std::string::npos);
         std::vector<std::string> noms;
