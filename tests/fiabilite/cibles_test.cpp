@@ -257,7 +257,9 @@ std::string Attribut(const fs::path& fichier, const char* nom)
     std::string valeur(256, '\0');
     const ssize_t n = ::getxattr(fichier.c_str(), nom, valeur.data(), valeur.size());
     if (n < 0) {
-        return "<" + std::string(std::strerror(errno)) + ">";
+        std::string cause = "<";
+        cause += std::strerror(errno);
+        return cause + ">";
     }
     valeur.resize(static_cast<std::size_t>(n));
     return valeur;

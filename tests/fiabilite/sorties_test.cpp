@@ -534,8 +534,9 @@ TEST_F(Sorties, DeuxConversionsVersLaMemeSortie)
         if (tour % 2 == 1) {
             fs::remove(sortie);  // half the rounds with no earlier file
         }
-        const fs::path journaux_a = journaux / ("a" + std::to_string(tour));
-        const fs::path journaux_b = journaux / ("b" + std::to_string(tour));
+        const std::string numero = std::to_string(tour);
+        const fs::path journaux_a = journaux / ("a" + numero);
+        const fs::path journaux_b = journaux / ("b" + numero);
         fs::create_directories(journaux_a);
         fs::create_directories(journaux_b);
         test::Programme pa({a.string(), sortie.string()}, journaux_a);
@@ -698,7 +699,8 @@ TEST_F(Sorties, MemoireEpuisee)
     }
     std::string vus;
     for (const int s : statuts) {
-        vus += " " + std::to_string(s);
+        vus += ' ';
+        vus += std::to_string(s);
     }
     EXPECT_TRUE(statuts.count(0) == 1 && (statuts.count(2) == 1 || statuts.count(3) == 1))
         << "the limits never reached a failure and a success; statuses seen:" << vus;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/ecriture_iges.h"
@@ -43,9 +44,10 @@ TEST_P(Debut_De_Nom, CoupeEntreDeuxCaracteres)
     EXPECT_EQ(Debut_Nom(cas.texte, 200), cas.texte.substr(0, cas.garde));
 }
 
-std::string Repete(const std::string& motif, int fois)
+// `debut`, then `motif` `fois` times.
+std::string Repete(std::string debut, const std::string& motif, int fois)
 {
-    std::string s;
+    std::string s = std::move(debut);
     for (int i = 0; i < fois; ++i) {
         s += motif;
     }
@@ -56,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     Fiabilite, Debut_De_Nom,
     ::testing::Values(Cas_Nom{"Court", "p.igs", 5}, Cas_Nom{"ASCII", std::string(255, 'a'), 200},
                       // "x" then é (2 bytes): the cut at 200 falls inside the 100th é.
-                      Cas_Nom{"DeuxOctets", "x" + Repete("\xC3\xA9", 102), 199},
-                      Cas_Nom{"DeuxOctetsEntiers", Repete("\xC3\xA9", 102), 200},
-                      Cas_Nom{"TroisOctets", "xy" + Repete("\xE2\x82\xAC", 70), 200},
-                      Cas_Nom{"TroisOctetsCoupes", "x" + Repete("\xE2\x82\xAC", 70), 199},
-                      Cas_Nom{"QuatreOctets", "x" + Repete("\xF0\x9F\x98\x80", 60), 197},
+                      Cas_Nom{"DeuxOctets", Repete("x", "\xC3\xA9", 102), 199},
+                      Cas_Nom{"DeuxOctetsEntiers", Repete("", "\xC3\xA9", 102), 200},
+                      Cas_Nom{"TroisOctets", Repete("xy", "\xE2\x82\xAC", 70), 200},
+                      Cas_Nom{"TroisOctetsCoupes", Repete("x", "\xE2\x82\xAC", 70), 199},
+                      Cas_Nom{"QuatreOctets", Repete("x", "\xF0\x9F\x98\x80", 60), 197},
                       // Windows-1252 bytes, no UTF-8: cut where asked.
                       Cas_Nom{"Windows1252", std::string(205, '\xE9'), 200}),
     [](const auto& rangee) { return std::string(rangee.param.nom); });
